@@ -1,0 +1,51 @@
+// Parser: evaluates an infix expression while reading it, by recursive
+// descent over the tokens of its Tokenizer base, with Number arithmetic.
+//
+// Malformed input is never rejected: each construct that cannot be completed
+// is finished by a fixed fallback (a missing operand is zero, a missing ")",
+// "(" or "," is passed over). Only two faults are reported, as EXC_SYNTAX in
+// num_except with a zero result: tokens left over after the expression, and
+// nesting deeper than maxNesting.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "expression/tokenizer.h"
+#include "number/number.h"
+
+class Parser : public Tokenizer {
+public:
+    // Each "(", unary "-", "^" and function call nests one level of recursion;
+    // beyond this many levels the stack would be at risk, so the evaluation
+    // stops there. Real expressions come nowhere near it.
+    static constexpr std::size_t maxNesting = 2000;
+
+    explicit Parser(const std::string& text);
+
+    Number parse();
+
+    void nextToken();
+    bool accept(const std::string& s);
+    void expect(const std::string& s);
+
+    Number parseExpression();
+    Number parseAddSub();
+    Number parseMulDiv();
+    Number parsePow();
+    Number parseUnary();
+    Number parsePrimary();
+
+protected:
+    Token token;  // first token not yet consumed by the grammar
+
+private:
+    class Nesting;
+
+    Number parseCall();
+    Number applyFunction(const std::string& name);
+    bool is(const char* text) const { return token.text == text; }
+
+    std::size_t depth = 0;
+    bool tooDeep = false;  // once set, the result is forced to a syntax error
+};
