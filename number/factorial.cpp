@@ -1,0 +1,85 @@
+// Factorial: a descending product for counts, gamma(x + 1) for the rest.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "number/operation.h"
+
+namespace {
+
+double nearestInteger(double x) { return std::round(x); }
+__float128 nearestInteger(__float128 x) { return roundq(x); }
+double distance(double a, double b) { return std::fabs(a - b); }
+__float128 distance(__float128 a, __float128 b) { return fabsq(a - b); }
+double tolerance(double) { return 1e-9; }
+__float128 tolerance(__float128) { return 1e-30Q; }
+bool isInfinite(double x) { return std::isinf(x); }
+bool isInfinite(__float128 x) { return isinfq(x); }
+double gammaFunction(double x) { return Gamma(x); }
+__float128 gammaFunction(__float128 x) { return Gammaq(x); }
+
+// Counts beyond 32 bits are clamped and flagged as an invalid operation.
+template <class T>
+std::uint32_t countOf(T nearest)
+{
+    if (nearest >= T(4294967296.0)) {
+        std::feraiseexcept(FE_INVALID);
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(nearest);
+}
+
+// Once the product is +infinity no later factor changes it or the flags, so
+// even the largest count ends after a few hundred factors.
+template <class T>
+T descendingProduct(std::uint32_t n)
+{
+    T product = 1;
+    for (; n > 1; --n) {
+        product = product * T(n);
+        if (isInfinite(product))
+            break;
+    }
+    return product;
+}
+
+// The reflection would divide by sin(k * pi), which is zero in floating point
+// only for k = 0; every negative integer is a pole all the same. A real
+// division by zero raises the flag that reports it.
+template <class T>
+T pole()
+{
+    T one = 1;
+    T zero = 0;
+    fpflags::opaque(one);
+    fpflags::opaque(zero);
+    return one / zero;
+}
+
+template <class T>
+T factorialOf(T x)
+{
+    T nearest = nearestInteger(x);
+    bool nearInteger = distance(x, nearest) < tolerance(x);
+    if (x >= 0 && nearInteger)
+        return descendingProduct<T>(countOf(nearest));
+    if (nearInteger && nearest <= -1)
+        return pole<T>();
+    return gammaFunction(x + 1);
+}
+
+template <class T>
+Number factorialNumber(T x)
+{
+    beginOperation();
+    fpflags::opaque(x);
+    return finishOperation(factorialOf(x));
+}
+
+}  // namespace
+
+Number Number::factorial() const
+{
+    return prec == PREC::DOUBLE ? factorialNumber(dbl) : factorialNumber(flt128);
+}

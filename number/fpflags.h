@@ -1,0 +1,89 @@
+// Cheap access to the IEEE exception flags, and barriers that keep the
+// optimiser from folding an operation or moving it across those accesses.
+//
+// glibc's feclearexcept rewrites the whole x87 environment (fnstenv/fldenv),
+// far too slow for three operations per number of a large data file. On
+// x86-64 the flags live in two places: SSE arithmetic and libgcc's binary128
+// routines raise invalid, divide-by-zero and inexact in MXCSR, while the
+// binary128 routines raise overflow and underflow in the x87 status word.
+// Both are read, and each is written only when one of its flags is set.
+#pragma once
+
+#include <cfenv>
+
+namespace fpflags {
+
+#if defined(__x86_64__)
+
+// The flag bits of MXCSR and of the x87 status word coincide with FE_*.
+struct State {
+    unsigned mxcsr;
+    unsigned short x87;
+};
+
+inline State read()
+{
+    State state;
+    asm volatile("stmxcsr %0" : "=m"(state.mxcsr));
+    asm volatile("fnstsw %0" : "=am"(state.x87));
+    return state;
+}
+
+inline int raised(State state)
+{
+    return static_cast<int>(state.mxcsr | state.x87) & FE_ALL_EXCEPT;
+}
+
+inline void clear(State state)
+{
+    if (state.mxcsr & FE_ALL_EXCEPT) {
+        unsigned cleared = state.mxcsr & ~static_cast<unsigned>(FE_ALL_EXCEPT);
+        asm volatile("ldmxcsr %0" : : "m"(cleared));
+    }
+    if (state.x87 & FE_ALL_EXCEPT)
+        asm volatile("fnclex");
+}
+
+// Makes a value unknown to the optimiser at this point of the program.
+template <class T>
+inline void opaque(T& value)
+{
+    asm volatile("" : "+x"(value));
+}
+
+#else
+
+struct State {
+    int flags;
+};
+
+inline State read()
+{
+    return {std::fetestexcept(FE_ALL_EXCEPT)};
+}
+
+inline int raised(State state)
+{
+    return state.flags;
+}
+
+inline void clear(State state)
+{
+    if (state.flags)
+        std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+template <class T>
+inline void opaque(T& value)
+{
+    asm volatile("" : "+m"(value));
+}
+
+#endif
+
+inline void clearAll()
+{
+    clear(read());
+}
+
+}  // namespace fpflags

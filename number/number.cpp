@@ -1,0 +1,50 @@
+// Construction from values, change of mode, conversions and comparisons.
+#include "number/number.h"
+#include "number/promotion.h"
+
+Number::Number() : dbl(0.0), flt128(0), prec(PREC::DOUBLE) {}
+
+Number::Number(double const& x) : dbl(x), flt128(0), prec(PREC::DOUBLE) {}
+
+Number::Number(__float128 const& x) : dbl(0.0), flt128(x), prec(PREC::FLT128) {}
+
+// A number already in mode p keeps its value and its fields as they are.
+void Number::setPrecision(PREC p)
+{
+    if (p == prec)
+        return;
+    if (p == PREC::FLT128)
+        promote(*this);
+    else {
+        dbl = to_double();
+        prec = PREC::DOUBLE;
+    }
+}
+
+double Number::to_double() const
+{
+    return static_cast<double>(flt128);
+}
+
+__float128 Number::to_flt128() const
+{
+    return dbl;
+}
+
+bool Number::operator>(Number const& other) const
+{
+    alignModes(*this, other);
+    return prec == PREC::DOUBLE ? dbl > other.dbl : flt128 > other.flt128;
+}
+
+bool Number::operator<(Number const& other) const
+{
+    alignModes(*this, other);
+    return prec == PREC::DOUBLE ? dbl < other.dbl : flt128 < other.flt128;
+}
+
+bool Number::operator==(Number const& other) const
+{
+    alignModes(*this, other);
+    return prec == PREC::DOUBLE ? dbl == other.dbl : flt128 == other.flt128;
+}

@@ -1,0 +1,29 @@
+// The start and the end that every arithmetic operation and function shares.
+#pragma once
+
+#include "number/fpflags.h"
+#include "number/number.h"
+
+// Clears the exception flags and the register before a computation.
+inline void beginOperation()
+{
+    fpflags::clearAll();
+    num_except = 0;
+}
+
+// Wraps a computed value, pinned before the flags are read, and records the
+// outcome of the computation in the register.
+template <class T>
+Number finishOperation(T value)
+{
+    fpflags::opaque(value);
+    Number result(value);
+    result.testFlags();
+    return result;
+}
+
+// The value in binary128, widened exactly from double mode when needed.
+inline __float128 wideValue(Number const& number)
+{
+    return number.prec == PREC::DOUBLE ? number.to_flt128() : number.flt128;
+}

@@ -1,0 +1,20 @@
+// Exact in-place widening of a double-mode Number, shared by the
+// comparisons and the arithmetic.
+#pragma once
+
+#include "number/number.h"
+
+// Writes only the mutable fields, so that const operands can be promoted.
+inline void promote(Number const& number)
+{
+    number.flt128 = number.dbl;
+    number.prec = PREC::FLT128;
+}
+
+// Promotes whichever operand is in double mode when the modes differ.
+inline void alignModes(Number const& a, Number const& b)
+{
+    if (a.prec == b.prec)
+        return;
+    promote(a.prec == PREC::DOUBLE ? a : b);
+}

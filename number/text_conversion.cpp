@@ -1,0 +1,44 @@
+// Text to Number: binary128 first, double mode whenever that is exact.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "number/text_conversion.h"
+
+namespace {
+
+// The text lies beyond the binary128 range or underflows it: the value is
+// taken from strtod, whose result is an infinity, a zero or a subnormal.
+Number outOfRange(char const* text, __float128 quad)
+{
+    if (isinfq(quad))
+        num_except |= signbitq(quad) ? EXC_NEG_INF : EXC_INPUT_INF;
+    Number number;
+    number.flt128 = quad;
+    errno = 0;
+    number.dbl = std::strtod(text, nullptr);
+    bool positiveInfinity = std::isinf(number.dbl) && !std::signbit(number.dbl);
+    num_except |= positiveInfinity ? EXC_INPUT_INF : EXC_NEG_INF;
+    return number;
+}
+
+}  // namespace
+
+Number convertText(char const* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    __float128 quad = strtoflt128(text, &end);
+    if (errno == ERANGE)
+        return outOfRange(text, quad);
+    if (*end != '\0')
+        num_except |= EXC_SYNTAX;
+    Number number(quad);
+    double rounded = static_cast<double>(quad);
+    // A NaN never compares equal and so stays in binary128.
+    if (static_cast<__float128>(rounded) == quad) {
+        number.dbl = rounded;
+        number.prec = PREC::DOUBLE;
+    }
+    return number;
+}

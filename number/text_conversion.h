@@ -1,0 +1,10 @@
+// The general conversion of a number text, behind the text constructors.
+// A faster conversion for common texts may sit in front of it, as long as it
+// gives the same Number and the same register bits.
+#pragma once
+
+#include "number/number.h"
+
+// strtoflt128 syntax; or-s EXC_SYNTAX, EXC_INPUT_INF or EXC_NEG_INF into
+// num_except and never clears it.
+Number convertText(char const* text);
