@@ -1,0 +1,275 @@
+// Every operator, function and comparison of Number on two operands built from
+// arbitrary bit patterns in either precision mode.
+#include <algorithm>
+#include <array>
+#include <cfenv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "checks.h"
+
+using fuzz::require;
+
+namespace {
+
+// Flags and a register bit that no operation may see as its own: each
+// operation has to clear them before it computes.
+void dirtyTheState()
+{
+    feraiseexcept(FE_ALL_EXCEPT);
+    num_except = EXC_SYNTAX;
+}
+
+void checkCleanExit(int reg)
+{
+    require(fetestexcept(FE_ALL_EXCEPT) == 0, "floating-point flags are clear after the operation");
+    require(fuzz::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
+    require((reg & EXC_SYNTAX) == 0, "operations reset the register before they compute");
+}
+
+// An operand takes 17 bytes: a kind, then the bits of the value (missing
+// bytes count as zero), so seeds and crash inputs read as plain hex.
+constexpr std::size_t operandSize = 17;
+
+Number decode(std::span<const std::uint8_t> bytes)
+{
+    std::array<std::uint8_t, operandSize> raw{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), raw.size()), raw.begin());
+    const std::uint8_t* bits = raw.data() + 1;
+
+    // Small multiples of 1/4 reach the integer and gamma paths of factorial
+    // and the exact cases of pow and root far more often than raw bits do.
+    enum Kind : std::uint8_t { doubleBits, quadBits, smallDouble, smallQuad, kindCount };
+    std::int16_t small = 0;
+    std::memcpy(&small, bits, sizeof small);
+    switch (raw[0] % kindCount) {
+    case doubleBits: {
+        double d = 0;
+        std::memcpy(&d, bits, sizeof d);
+        return Number(d);
+    }
+    case quadBits: {
+        __float128 q = 0;
+        std::memcpy(&q, bits, sizeof q);
+        return Number(q);
+    }
+    case smallDouble:
+        return Number(small / 4.0);
+    default:
+        return Number(__float128(small) / 4);
+    }
+}
+
+using BinaryForm = Number (*)(Number& receiver, Number& argument);
+using AliasedForm = Number (*)(Number& both);
+
+// One operator: its lvalue and rvalue forms, and both with one object on
+// either side (named twice, so the compiler sees no self-assignment).
+// Compound forms report the receiver as their result.
+struct Operator {
+    const char* name;
+    bool compound;
+    BinaryForm byLvalue;
+    BinaryForm byRvalue;
+    AliasedForm aliasedLvalue;
+    AliasedForm aliasedRvalue;
+};
+
+// clang-format off
+const Operator operators[] = {
+    {"+=", true, [](Number& a, Number& b) { return Number(a += b); }, [](Number& a, Number& b) { return Number(a += std::move(b)); },
+                 [](Number& x) { Number& same = x; return Number(x += same); }, [](Number& x) { Number& same = x; return Number(x += std::move(same)); }},
+    {"-=", true, [](Number& a, Number& b) { return Number(a -= b); }, [](Number& a, Number& b) { return Number(a -= std::move(b)); },
+                 [](Number& x) { Number& same = x; return Number(x -= same); }, [](Number& x) { Number& same = x; return Number(x -= std::move(same)); }},
+    {"*=", true, [](Number& a, Number& b) { return Number(a *= b); }, [](Number& a, Number& b) { return Number(a *= std::move(b)); },
+                 [](Number& x) { Number& same = x; return Number(x *= same); }, [](Number& x) { Number& same = x; return Number(x *= std::move(same)); }},
+    {"/=", true, [](Number& a, Number& b) { return Number(a /= b); }, [](Number& a, Number& b) { return Number(a /= std::move(b)); },
+                 [](Number& x) { Number& same = x; return Number(x /= same); }, [](Number& x) { Number& same = x; return Number(x /= std::move(same)); }},
+    {"+", false, [](Number& a, Number& b) { return a + b; }, [](Number& a, Number& b) { return a + std::move(b); },
+                 [](Number& x) { Number& same = x; return x + same; }, [](Number& x) { Number& same = x; return x + std::move(same); }},
+    {"-", false, [](Number& a, Number& b) { return a - b; }, [](Number& a, Number& b) { return a - std::move(b); },
+                 [](Number& x) { Number& same = x; return x - same; }, [](Number& x) { Number& same = x; return x - std::move(same); }},
+    {"*", false, [](Number& a, Number& b) { return a * b; }, [](Number& a, Number& b) { return a * std::move(b); },
+                 [](Number& x) { Number& same = x; return x * same; }, [](Number& x) { Number& same = x; return x * std::move(same); }},
+    {"/", false, [](Number& a, Number& b) { return a / b; }, [](Number& a, Number& b) { return a / std::move(b); },
+                 [](Number& x) { Number& same = x; return x / same; }, [](Number& x) { Number& same = x; return x / std::move(same); }},
+};
+// clang-format on
+
+// Everything an operator leaves behind.
+struct Outcome {
+    Number result;
+    Number receiver;
+    Number argument;
+    int reg;
+};
+
+Outcome apply(BinaryForm form, const Number& x, const Number& y)
+{
+    Number receiver = x;
+    Number argument = y;
+    dirtyTheState();
+    const Number result = form(receiver, argument);
+    const int reg = num_except;
+    checkCleanExit(reg);
+    return {result, receiver, argument, reg};
+}
+
+Outcome applyAliased(AliasedForm form, const Number& x)
+{
+    Number both = x;
+    dirtyTheState();
+    const Number result = form(both);
+    const int reg = num_except;
+    checkCleanExit(reg);
+    return {result, both, both, reg};
+}
+
+void checkResultMode(const Operator& op, const Outcome& out, const Number& x, const Number& y)
+{
+    require(fuzz::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
+    const bool bothDouble = x.prec == PREC::DOUBLE && y.prec == PREC::DOUBLE;
+    const bool retried = bothDouble && (out.reg & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0;
+    const PREC expected = bothDouble && !retried ? PREC::DOUBLE : PREC::FLT128;
+    require(out.result.prec == expected, "result mode follows the operands and the retry");
+    if (!op.compound)
+        require(fuzz::unusedFieldIsZero(out.result), "a binary operator zeroes the unused field");
+    if (!bothDouble)
+        require(out.receiver.prec == PREC::FLT128 && out.argument.prec == PREC::FLT128,
+                "a quad operand promotes the other one");
+}
+
+void checkOperator(const Operator& op, const Number& x, const Number& y)
+{
+    const Outcome byLvalue = apply(op.byLvalue, x, y);
+    const Outcome byRvalue = apply(op.byRvalue, x, y);
+    checkResultMode(op, byLvalue, x, y);
+    require(fuzz::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
+    require(fuzz::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
+    require(fuzz::sameValue(byLvalue.argument, byRvalue.argument), "&& and & forms leave the same argument");
+    require(byLvalue.reg == byRvalue.reg, "&& and & forms set the same register");
+
+    // With one object on both sides, the retry must still start from the
+    // value the object had before the operation.
+    const Outcome apart = apply(op.byLvalue, x, x);
+    for (AliasedForm form : {op.aliasedLvalue, op.aliasedRvalue}) {
+        const Outcome aliased = applyAliased(form, x);
+        require(fuzz::sameValue(aliased.result, apart.result), "x op x equals the same op on two copies");
+        require(aliased.reg == apart.reg, "x op x sets the register as on two copies");
+    }
+}
+
+using UnaryFunction = Number (*)(const Number& operand, const Number& argument);
+
+struct Function {
+    const char* name;
+    UnaryFunction call;
+    bool alwaysQuad;
+    bool setsBits;
+};
+
+const Function functions[] = {
+    {"abs", [](const Number& x, const Number&) { return x.abs(); }, false, false},
+    {"negate", [](const Number& x, const Number&) { return x.negate(); }, false, false},
+    {"factorial", [](const Number& x, const Number&) { return x.factorial(); }, false, true},
+    {"pow", [](const Number& x, const Number& y) { return x.pow(y); }, true, true},
+    {"root", [](const Number& x, const Number& y) { return x.root(y); }, true, true},
+};
+
+void checkFunction(const Function& f, const Number& x, const Number& y)
+{
+    const Number operand = x;
+    const Number argument = y;
+    dirtyTheState();
+    const Number result = f.call(operand, argument);
+    const int reg = num_except;
+    checkCleanExit(reg);
+    require(fuzz::sameValue(operand, x) && fuzz::sameValue(argument, y), "functions change no operand");
+    require(f.setsBits || reg == 0, "abs and negate set no bit");
+    require(result.prec == (f.alwaysQuad ? PREC::FLT128 : x.prec), "function result has its specified mode");
+    require(fuzz::unusedFieldIsZero(result), "function results zero the unused field");
+}
+
+__float128 widened(const Number& n)
+{
+    return n.prec == PREC::DOUBLE ? __float128(n.dbl) : n.flt128;
+}
+
+bool holdsNan(const Number& n)
+{
+    return n.prec == PREC::DOUBLE ? std::isnan(n.dbl) : isnanq(n.flt128);
+}
+
+// Promotion by a comparison: the double operand becomes its exact binary128
+// extension, a quad operand is never written.
+void checkPromotion(const Number& before, const Number& after, PREC otherMode)
+{
+    if (before.prec == otherMode || before.prec == PREC::FLT128) {
+        require(fuzz::sameValue(before, after), "a comparison writes nothing without a mode change");
+        return;
+    }
+    require(after.prec == PREC::FLT128, "a comparison promotes the double operand");
+    const __float128 exact = widened(before);
+    require(holdsNan(before) ? isnanq(after.flt128) : after.flt128 == exact, "promotion is exact");
+}
+
+void checkComparisons(const Number& x, const Number& y)
+{
+    const __float128 qx = widened(x);
+    const __float128 qy = widened(y);
+    constexpr int sentinel = EXC_INVALID | EXC_INPUT_INF | EXC_OVERFLOW;
+    num_except = sentinel;
+
+    Number a = x;
+    Number b = y;
+    const bool less = a < b;
+    checkPromotion(x, a, y.prec);
+    checkPromotion(y, b, x.prec);
+    a = x;
+    b = y;
+    const bool greater = a > b;
+    a = x;
+    b = y;
+    const bool equal = a == b;
+    require(num_except == sentinel, "comparisons leave the register alone");
+    require(less == (qx < qy) && greater == (qx > qy) && equal == (qx == qy),
+            "comparisons give the exact IEEE answer");
+}
+
+void checkPrecisionChange(const Number& x)
+{
+    Number n = x;
+    const PREC other = x.prec == PREC::DOUBLE ? PREC::FLT128 : PREC::DOUBLE;
+    num_except = 0;
+    n.setPrecision(other);
+    require(num_except == 0, "setPrecision leaves the register alone");
+    require(n.prec == other, "setPrecision sets the mode");
+    if (holdsNan(x))
+        require(holdsNan(n), "a NaN stays a NaN");
+    else if (other == PREC::FLT128)
+        require(n.flt128 == widened(x), "to quad is exact");
+    else
+        require(n.dbl == double(x.flt128), "to double rounds to nearest");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    const Number x = decode(bytes);
+    const Number y = decode(bytes.subspan(std::min(size, operandSize)));
+
+    for (const Operator& op : operators)
+        checkOperator(op, x, y);
+    for (const Function& f : functions)
+        checkFunction(f, x, y);
+    checkComparisons(x, y);
+    checkPrecisionChange(x);
+    feclearexcept(FE_ALL_EXCEPT);
+    return 0;
+}
