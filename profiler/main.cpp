@@ -1,0 +1,51 @@
+// profiler: the sample standard deviation of the numbers in a file, computed
+// with Number, and the time each phase of that work takes.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "profiler/report.h"
+#include "profiler/stddev.h"
+#include "profiler/tokens.h"
+
+namespace {
+
+// Reads every token of the file at `path`. On failure the C library's report
+// is on standard error and the result is false.
+bool loadTokens(char const* path, std::vector<std::string>& tokens) {
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) {
+        std::perror("fopen");
+        return false;
+    }
+    std::string contents;
+    bool readOk = readAll(file, contents);
+    if (!readOk)
+        std::perror("fread");  // a directory opens fine but cannot be read
+    std::fclose(file);
+    if (!readOk)
+        return false;
+    tokens = splitTokens(contents);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
+        return 1;
+    }
+    std::vector<std::string> tokens;
+    if (!loadTokens(argv[1], tokens))
+        return 1;
+    if (tokens.size() < 2) {
+        std::fputs("Need >=2 numbers in the file\n", stderr);
+        return 1;
+    }
+    writeLoaded(std::cout, tokens.size());
+    StddevRun run = runStddev(tokens);
+    writeReport(std::cout, run);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "profiler/stddev.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "number/number.h"
+
+namespace {
+
+struct Sums {
+    Number sum;
+    Number sumOfSquares;
+};
+
+std::vector<Number> parseValues(std::vector<std::string> const& tokens) {
+    std::vector<Number> values;
+    values.reserve(tokens.size());
+    for (std::string const& token : tokens)
+        values.emplace_back(token);
+    return values;
+}
+
+void accumulate(std::vector<Number>& values, Sums& sums) {
+    for (Number& x : values) {
+        sums.sum += x;
+        sums.sumOfSquares += x * x;
+    }
+}
+
+// The one-pass formula subtracts two nearly equal sums, so data without spread
+// can come out a few units of the last place below zero; that is rounding
+// noise, and its square root would print as not-a-number. A negative infinity
+// is no rounding noise and stays as it is.
+void clampNegativeToZero(Number& variance) {
+    Number zero(0.0);
+    Number minusInfinity(-std::numeric_limits<double>::infinity());
+    if (variance < zero && minusInfinity < variance)
+        variance = zero;
+}
+
+struct Results {
+    Number mean;
+    Number variance;
+    Number stddev;
+};
+
+// (sum of squares - N * mean * mean) / (N - 1), then the square root.
+void computeStddev(Sums& sums, std::uint64_t count, Results& out) {
+    Number n(static_cast<double>(count));
+    Number n1(static_cast<double>(count - 1));
+    out.mean = sums.sum / n;
+    Number p = n * out.mean;
+    Number q = p * out.mean;
+    Number d = sums.sumOfSquares - std::move(q);
+    out.variance = d / n1;
+    clampNegativeToZero(out.variance);
+    out.stddev = out.variance.pow(Number(0.5));
+}
+
+}  // namespace
+
+StddevRun runStddev(std::vector<std::string> const& tokens) {
+    StddevRun run;
+    auto& t = run.marks;
+
+    t[0] = Clock::now();
+    std::vector<Number> values = parseValues(tokens);
+    t[1] = Clock::now();
+    Sums sums{Number(0.0), Number(0.0)};
+    t[2] = Clock::now();
+    accumulate(values, sums);
+    t[3] = Clock::now();
+    Results results;
+    t[4] = Clock::now();
+    computeStddev(sums, tokens.size(), results);
+    t[5] = Clock::now();
+    std::string result;
+    t[6] = Clock::now();
+    result = results.stddev.toString();
+    t[7] = Clock::now();
+
+    run.result = std::move(result);
+    return run;
+}

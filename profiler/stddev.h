@@ -1,0 +1,21 @@
+// The timed part of the profiler: text conversion, accumulation, the
+// one-pass sample standard deviation and its formatting, all with Number.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+struct StddevRun {
+    // T0 to T7: before and after each of the four phases, in that order.
+    std::array<Clock::time_point, 8> marks;
+    std::string result;  // the standard deviation as toString() prints it
+};
+
+// Runs every phase over `tokens` (at least two of them) and keeps the clock
+// readings around each. Texts that are not numbers count with the value the
+// Number text constructor gives them.
+StddevRun runStddev(std::vector<std::string> const& tokens);
