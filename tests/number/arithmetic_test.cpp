@@ -1,0 +1,229 @@
+#include <cfloat>
+#include <limits>
+#include <utility>
+
+#include "number_support.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+enum class Op { add, subtract, multiply, divide };
+enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
+constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue,
+                             Form::binaryRvalue};
+
+// Runs one of the sixteen operators; for a compound operator the result is
+// the receiver afterwards.
+Number run(Op op, Form form, Number& a, Number& b)
+{
+    switch (form) {
+    case Form::compoundLvalue:
+        switch (op) {
+        case Op::add: return a += b;
+        case Op::subtract: return a -= b;
+        case Op::multiply: return a *= b;
+        case Op::divide: return a /= b;
+        }
+        break;
+    case Form::compoundRvalue:
+        switch (op) {
+        case Op::add: return a += std::move(b);
+        case Op::subtract: return a -= std::move(b);
+        case Op::multiply: return a *= std::move(b);
+        case Op::divide: return a /= std::move(b);
+        }
+        break;
+    case Form::binaryLvalue:
+        switch (op) {
+        case Op::add: return a + b;
+        case Op::subtract: return a - b;
+        case Op::multiply: return a * b;
+        case Op::divide: return a / b;
+        }
+        break;
+    case Form::binaryRvalue:
+        switch (op) {
+        case Op::add: return a + std::move(b);
+        case Op::subtract: return a - std::move(b);
+        case Op::multiply: return a * std::move(b);
+        case Op::divide: return a / std::move(b);
+        }
+        break;
+    }
+    return Number();
+}
+
+struct ArithmeticCase {
+    char const* name;
+    Number a;
+    Op op;
+    Number b;
+    __float128 value;
+    PREC prec;
+    int bits;
+    PREC receiverAfter;  // after a binary operator
+    PREC argumentAfter;
+};
+
+void PrintTo(ArithmeticCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr PREC D = PREC::DOUBLE;
+constexpr PREC F = PREC::FLT128;
+
+ArithmeticCase const cases[] = {
+    {"2+3", Number(2.0), Op::add, Number(3.0), 5, D, 0, D, D},
+    {"1/3 inexact", Number(1.0), Op::divide, Number(3.0), 1.0 / 3, D, 0, D, D},
+    {"1e300*1e300", Number(1e300), Op::multiply, Number(1e300),
+     static_cast<__float128>(1e300) * static_cast<__float128>(1e300), F, 0x20, F, F},
+    {"-1e300*1e300", Number(-1e300), Op::multiply, Number(1e300),
+     static_cast<__float128>(-1e300) * static_cast<__float128>(1e300), F, 0x30, F, F},
+    {"1e-300*1e-300", Number(1e-300), Op::multiply, Number(1e-300),
+     static_cast<__float128>(1e-300) * static_cast<__float128>(1e-300), F, 0x40, F, F},
+    {"DBL_MAX+DBL_MAX", Number(DBL_MAX), Op::add, Number(DBL_MAX),
+     2 * static_cast<__float128>(DBL_MAX), F, 0x20, F, F},
+    {"-DBL_MAX-DBL_MAX", Number(-DBL_MAX), Op::subtract, Number(DBL_MAX),
+     -2 * static_cast<__float128>(DBL_MAX), F, 0x30, F, F},
+    {"DBL_MIN/2 exact subnormal", Number(DBL_MIN), Op::divide, Number(2.0), DBL_MIN / 2, D, 0, D,
+     D},
+    {"DBL_TRUE_MIN/2", Number(DBL_TRUE_MIN), Op::divide, Number(2.0), 0x1p-1075Q, F, 0x40, F, F},
+    {"1/0", Number(1.0), Op::divide, Number(0.0), inf, F, 0x22, F, F},
+    {"-1/0", Number(-1.0), Op::divide, Number(0.0), -inf, D, 0x12, D, D},
+    {"0/0", Number(0.0), Op::divide, Number(0.0), nan, D, 0x02, D, D},
+    {"inf+1", Number(inf), Op::add, Number(1.0), inf, F, 0x20, F, F},
+    {"-inf+1", Number(-inf), Op::add, Number(1.0), -inf, D, 0x10, D, D},
+    {"inf-inf", Number(inf), Op::subtract, Number(inf), nan, D, 0x02, D, D},
+    {"0*inf", Number(0.0), Op::multiply, Number(inf), nan, D, 0x02, D, D},
+    {"nan+1", Number(nan), Op::add, Number(1.0), nan, D, 0x02, D, D},
+    {"quad 0-5 (unary minus)", Number(0.0Q), Op::subtract, Number(5.0), -5, F, 0, F, F},
+    {"0.5+quad 0.1", Number(0.5), Op::add, Number(0.1Q), 0.5Q + 0.1Q, F, 0, F, F},
+    {"quad 0.1*3", Number(0.1Q), Op::multiply, Number(3.0), 0.1Q * 3, F, 0, F, F},
+    {"FLT128_MAX*2", Number(FLT128_MAX), Op::multiply, Number(2.0), inf, F, 0x20, F, F},
+    {"-FLT128_MAX*2", Number(-FLT128_MAX), Op::multiply, Number(2.0Q), -inf, F, 0x30, F, F},
+    {"quad 1e-4000*1e-4000", Number(1e-4000Q), Op::multiply, Number(1e-4000Q), 0, F, 0x40, F, F},
+    {"quad 0/0", Number(0.0Q), Op::divide, Number(0.0Q), nan, F, 0x02, F, F},
+    {"quad 1/0", Number(1.0Q), Op::divide, Number(0.0Q), inf, F, 0x22, F, F},
+    {"quad -1/0", Number(-1.0Q), Op::divide, Number(0.0), -inf, F, 0x12, F, F},
+};
+
+class Arithmetic : public NumberTest, public ::testing::WithParamInterface<ArithmeticCase> {};
+
+TEST_P(Arithmetic, BinaryOperatorGivesValueModeAndRegister)
+{
+    ArithmeticCase c = GetParam();
+    num_except = 0x0c;  // left by literals; the operator starts afresh
+    Number result = run(c.op, Form::binaryLvalue, c.a, c.b);
+    EXPECT_EQ(raisedFlags(), 0);
+    EXPECT_EQ(result.prec, c.prec);
+    EXPECT_TRUE(sameValue(valueOf(result), c.value)) << quadText(valueOf(result));
+    EXPECT_EQ(num_except, c.bits);
+    EXPECT_EQ(c.a.prec, c.receiverAfter);
+    EXPECT_EQ(c.b.prec, c.argumentAfter);
+    if (result.prec == D) {
+        EXPECT_TRUE(result.flt128 == 0);
+    } else {
+        EXPECT_EQ(result.dbl, 0.0);
+    }
+}
+
+// Promotion never changes a value, and a compound operator's receiver holds
+// the result in the result's mode.
+TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
+{
+    ArithmeticCase const& c = GetParam();
+    struct Run {
+        Number result, receiver, argument;
+        int bits;
+    };
+    auto runForm = [&c](Form form) {
+        Number a = c.a;
+        Number b = c.b;
+        Number result = run(c.op, form, a, b);
+        EXPECT_EQ(raisedFlags(), 0);
+        return Run{result, a, b, num_except};
+    };
+    Run compound = runForm(Form::compoundLvalue);
+    Run binary = runForm(Form::binaryLvalue);
+    for (Form form : allForms) {
+        Run r = runForm(form);
+        bool isCompound = form == Form::compoundLvalue || form == Form::compoundRvalue;
+        Run const& twin = isCompound ? compound : binary;
+        EXPECT_TRUE(sameBits(r.result, twin.result)) << static_cast<int>(form);
+        EXPECT_TRUE(sameBits(r.receiver, twin.receiver)) << static_cast<int>(form);
+        EXPECT_TRUE(sameBits(r.argument, twin.argument)) << static_cast<int>(form);
+        EXPECT_EQ(r.bits, c.bits);
+        EXPECT_EQ(r.result.prec, c.prec);
+        EXPECT_TRUE(sameValue(valueOf(r.result), c.value));
+        EXPECT_EQ(r.argument.prec, c.argumentAfter);
+        EXPECT_TRUE(sameValue(valueOf(r.argument), valueOf(c.b)));
+        if (isCompound) {
+            EXPECT_TRUE(sameBits(r.receiver, r.result));
+        } else {
+            EXPECT_TRUE(sameValue(valueOf(r.receiver), valueOf(c.a)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Arithmetic, ::testing::ValuesIn(cases));
+
+// With one object on both sides, a retry starts again from the value it had
+// before the double attempt, not from the overflowed result.
+TEST_F(NumberTest, SameObjectOnBothSidesRetriesFromOriginalValue)
+{
+    Number sum(DBL_MAX);
+    sum += sum;
+    EXPECT_EQ(sum.prec, PREC::FLT128);
+    EXPECT_TRUE(sum.flt128 == 2 * static_cast<__float128>(DBL_MAX));
+    EXPECT_EQ(num_except, EXC_OVERFLOW);
+
+    Number x(1e300);
+    Number square = x * x;
+    EXPECT_EQ(square.prec, PREC::FLT128);
+    EXPECT_TRUE(square.flt128 == static_cast<__float128>(1e300) * static_cast<__float128>(1e300));
+    EXPECT_EQ(x.prec, PREC::FLT128);
+    EXPECT_TRUE(x.flt128 == static_cast<__float128>(1e300));
+
+    Number tiny(1e-300);
+    tiny *= tiny;
+    EXPECT_TRUE(tiny.flt128 == static_cast<__float128>(1e-300) * static_cast<__float128>(1e-300));
+    EXPECT_EQ(num_except, EXC_UNDERFLOW);
+    EXPECT_EQ(raisedFlags(), 0);
+}
+
+TEST_F(NumberTest, CompoundReceiverIsPromotedByBinary128Argument)
+{
+    Number receiver(2.0);
+    Number argument(0.5Q);
+    receiver += argument;
+    EXPECT_EQ(receiver.prec, PREC::FLT128);
+    EXPECT_TRUE(receiver.flt128 == 2.5Q);
+    EXPECT_EQ(argument.prec, PREC::FLT128);
+}
+
+// The operands come from run-time text so nothing is known at compile time in
+// this file either; the flags must still come out of the library.
+TEST_F(NumberTest, ResultsOfConvertedTextsCarryTheirFlags)
+{
+    Number big(std::string("1e300"));
+    Number bigDouble(big.to_double());
+    Number overflow = bigDouble * bigDouble;
+    EXPECT_EQ(num_except, EXC_OVERFLOW);
+    Number quadMax(std::string("1.18973149535723176508575932662800702e4932"));
+    Number two(std::string("2"));
+    Number quadOverflow = quadMax * two;
+    EXPECT_EQ(num_except, EXC_OVERFLOW);
+    EXPECT_TRUE(isinfq(quadOverflow.flt128));
+    Number quadZero(std::string("0.1"));
+    quadZero -= quadZero;
+    Number invalid = quadZero / quadZero;
+    EXPECT_EQ(num_except, EXC_INVALID);
+    EXPECT_TRUE(isnanq(invalid.flt128));
+    EXPECT_EQ(raisedFlags(), 0);
+    EXPECT_EQ(overflow.prec, PREC::FLT128);
+}
+
+}  // namespace

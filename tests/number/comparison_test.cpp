@@ -1,0 +1,86 @@
+#include <limits>
+
+#include "number_support.h"
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct CompareCase {
+    char const* name;
+    Number a;
+    Number b;
+    bool greater, less, equal;
+};
+
+void PrintTo(CompareCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Comparison : public NumberTest, public ::testing::WithParamInterface<CompareCase> {};
+
+TEST_P(Comparison, GivesExactAnswerAcrossModes)
+{
+    CompareCase const& c = GetParam();
+    num_except = 0x44;
+    EXPECT_EQ(Number(c.a) > Number(c.b), c.greater);
+    EXPECT_EQ(Number(c.a) < Number(c.b), c.less);
+    EXPECT_EQ(Number(c.a) == Number(c.b), c.equal);
+    EXPECT_EQ(num_except, 0x44);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Comparison,
+    ::testing::Values(
+        CompareCase{"double 2 vs quad 2", Number(2.0), Number(2.0Q), false, false, true},
+        CompareCase{"double 1 vs double 2", Number(1.0), Number(2.0), false, true, false},
+        CompareCase{"quad 3 vs double 2", Number(3.0Q), Number(2.0), true, false, false},
+        // Rounded to double, 2^53 + 1 would equal 2^53.
+        CompareCase{"2^53 vs quad 2^53+1", Number(9007199254740992.0),
+                    Number(9007199254740993.0Q), false, true, false},
+        CompareCase{"0.1 double vs quad", Number(0.1), Number(0.1Q), true, false, false},
+        CompareCase{"+0 vs -0", Number(0.0), Number(-0.0Q), false, false, true},
+        CompareCase{"NaN vs 1", Number(nan), Number(1.0), false, false, false},
+        CompareCase{"1 vs quad NaN", Number(1.0), Number(nanq("")), false, false, false},
+        CompareCase{"quad NaN vs quad NaN", Number(nanq("")), Number(nanq("")), false, false,
+                    false}));
+
+TEST_F(NumberTest, NanComparesFalseWithItself)
+{
+    Number n(nan);
+    EXPECT_FALSE(n > n);
+    EXPECT_FALSE(n < n);
+    EXPECT_FALSE(n == n);
+}
+
+TEST_F(NumberTest, ComparisonPromotesTheDoubleOperandOnEitherSide)
+{
+    Number const two(2.0);
+    Number const quadTwo(2.0Q);
+    EXPECT_TRUE(two == quadTwo);
+    EXPECT_EQ(two.prec, PREC::FLT128);
+    EXPECT_TRUE(two.flt128 == 2);
+
+    Number const three(3.0);
+    Number const quadOne(1.0Q);
+    EXPECT_TRUE(quadOne < three);
+    EXPECT_EQ(three.prec, PREC::FLT128);
+    EXPECT_EQ(quadOne.prec, PREC::FLT128);
+}
+
+TEST_F(NumberTest, ComparingTwoDoublesWritesNothing)
+{
+    Number a(1.0);
+    Number b(2.0);
+    a.flt128 = 7;
+    b.flt128 = 9;
+    Number beforeA = a, beforeB = b;
+    EXPECT_TRUE(a < b);
+    EXPECT_TRUE(b > a);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(sameBits(a, beforeA));
+    EXPECT_TRUE(sameBits(b, beforeB));
+}
+
+}  // namespace
