@@ -1,6 +1,19 @@
 // The text constructors.
 #include "number/text_conversion.h"
+#include "number/text_fast.h"
 
-Number::Number(char const* text) : Number(convertText(text)) {}
+namespace {
+
+Number fromText(char const* text)
+{
+    Number number;
+    if (convertShortDecimal(text, number))
+        return number;
+    return convertText(text);
+}
+
+}  // namespace
+
+Number::Number(char const* text) : Number(fromText(text)) {}
 
 Number::Number(std::string const& text) : Number(text.c_str()) {}

@@ -1,0 +1,44 @@
+#include "profiler/stddev.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StddevCase {
+    std::string name;
+    std::vector<std::string> tokens;
+    std::string result;
+};
+
+class RunStddev : public testing::TestWithParam<StddevCase> {};
+
+TEST_P(RunStddev, PrintsTheSampleStandardDeviation) {
+    EXPECT_EQ(runStddev(GetParam().tokens).result, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunStddev,
+    testing::Values(
+        // Double mode up to the square root, which is always binary128.
+        StddevCase{"SmallIntegers", {"1", "2", "3", "4", "5"}, "1.581138830084189665999446772216359"},
+        StddevCase{"BinaryFractions", {"0.1", "0.2", "0.3"}, "0.1"},
+        StddevCase{"NoSpread", {"7", "7"}, "0"},
+        // The one-pass formula cancels to a tiny negative variance here.
+        StddevCase{"CancellationClampedToZero", {"0.1", "0.1", "0.1"}, "0"},
+        StddevCase{"TwoApart", {"2", "4"}, "1.414213562373095048801688724209698"},
+        // Non-numbers count with the value of their numeric prefix, or 0.
+        StddevCase{"JunkCountsAsZero", {"abc", "2", "4"}, "2"},
+        StddevCase{"JunkSuffixIgnored", {"2abc", "4xyz"}, "1.414213562373095048801688724209698"},
+        StddevCase{"Halves", {"0.5", "1.5"}, "0.707106781186547524400844362104849"}),
+    [](auto const& info) { return info.param.name; });
+
+TEST(RunStddevClock, ReadingsRunForward) {
+    StddevRun run = runStddev({"1", "2", "3"});
+    EXPECT_TRUE(std::is_sorted(run.marks.begin(), run.marks.end()));
+}
+
+}  // namespace

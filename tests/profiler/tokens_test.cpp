@@ -1,0 +1,101 @@
+#include "profiler/tokens.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct SplitCase {
+    std::string name;
+    std::string text;
+    std::vector<std::string> tokens;
+};
+
+class SplitTokens : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTokens, YieldsTheTokensInFileOrder) {
+    EXPECT_EQ(splitTokens(GetParam().text), GetParam().tokens);
+}
+
+std::string run(std::size_t length, char c) { return std::string(length, c); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTokens,
+    testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"OnlyWhiteSpace", " \t\n\v\f\r", {}},
+        SplitCase{"EveryCLocaleSpaceSeparates", "1 2\t3\n4\v5\f6\r7", {"1", "2", "3", "4", "5", "6", "7"}},
+        SplitCase{"SpaceAroundAndRepeated", "  \n 0.1 \t\t-2e3  \n", {"0.1", "-2e3"}},
+        SplitCase{"JunkIsAToken", "abc 12abc", {"abc", "12abc"}},
+        SplitCase{"HighBytesAreNoSpace", "1\xa0" "2 3\x85", {"1\xa0" "2", "3\x85"}},
+        SplitCase{"Exactly63", run(63, '7'), {run(63, '7')}},
+        SplitCase{"Run64Splits", run(64, '7'), {run(63, '7'), "7"}},
+        SplitCase{"Run100Is63And37", run(100, '7'), {run(63, '7'), run(37, '7')}},
+        SplitCase{"Run127", run(127, '1'), {run(63, '1'), run(63, '1'), "1"}},
+        SplitCase{"NulEndsTheStoredText", "1\0" "2 3"s, {"1", "3"}},
+        SplitCase{"LeadingNulGivesAnEmptyToken", "\0" "5 6"s, {"", "6"}}),
+    [](auto const& info) { return info.param.name; });
+
+// The reference: the C library's own conversion, token for token.
+std::vector<std::string> scanfTokens(std::string const& text) {
+    std::vector<std::string> tokens;
+    std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!file)
+        return tokens;
+    char buffer[64];
+    while (std::fscanf(file, "%63s", buffer) == 1)
+        tokens.emplace_back(buffer);
+    std::fclose(file);
+    return tokens;
+}
+
+std::string randomText(std::mt19937& random) {
+    static constexpr char alphabet[] = {' ', '\t', '\n', '\v', '\f', '\r', '\0', '1', '.', 'x', '\xa0', '\xff'};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+    std::bernoulli_distribution longRun(0.2);
+    std::uniform_int_distribution<std::size_t> runLength(2, 140);
+    std::uniform_int_distribution<int> pieces(0, 40);
+    std::string text;
+    for (int i = pieces(random); i > 0; --i)
+        text.append(longRun(random) ? runLength(random) : 1, alphabet[pick(random)]);
+    return text;
+}
+
+TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokens) {
+    std::mt19937 random(20261222);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = randomText(random);
+        ASSERT_EQ(splitTokens(text), scanfTokens(text)) << testing::PrintToString(text);
+    }
+}
+
+TEST(ReadAll, ReadsTheWholeFile) {
+    std::string content = "1 2 3\n" + run(100000, '9') + "\n";
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::rewind(file);
+    std::string read = "stale";
+    EXPECT_TRUE(readAll(file, read));
+    EXPECT_EQ(read, content);
+    std::fclose(file);
+}
+
+TEST(ReadAll, ADirectoryIsAReadError) {
+    std::FILE* file = std::fopen("/", "r");
+    ASSERT_NE(file, nullptr);
+    std::string read;
+    errno = 0;
+    EXPECT_FALSE(readAll(file, read));
+    EXPECT_EQ(errno, EISDIR);
+    std::fclose(file);
+}
+
+}  // namespace
