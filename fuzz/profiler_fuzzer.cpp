@@ -1,0 +1,74 @@
+// The profiler's file reading and computation on arbitrary file contents.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "profiler/report.h"
+#include "profiler/stddev.h"
+#include "profiler/tokens.h"
+
+using fuzz::require;
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// The bytes as a read-only stream; glibc's fmemopen reads NUL bytes as data.
+File openBytes(std::string& bytes)
+{
+    return File(fmemopen(bytes.data(), bytes.size(), "r"), &std::fclose);
+}
+
+// What the C library's "%63s" makes of the same stream: the reference that
+// splitTokens has to agree with, token for token.
+std::vector<std::string> scanTokens(std::string bytes)
+{
+    std::vector<std::string> tokens;
+    if (bytes.empty())
+        return tokens;
+    File file = openBytes(bytes);
+    char buffer[64];
+    while (std::fscanf(file.get(), "%63s", buffer) == 1)
+        tokens.emplace_back(buffer);
+    return tokens;
+}
+
+std::string readBack(std::string bytes)
+{
+    std::string contents;
+    if (bytes.empty())
+        return contents;
+    File file = openBytes(bytes);
+    require(readAll(file.get(), contents), "reading a memory stream succeeds");
+    return contents;
+}
+
+void checkRun(const std::vector<std::string>& tokens)
+{
+    const StddevRun run = runStddev(tokens);
+    require(fuzz::isTrimmedNumberText(run.result), "the deviation prints as a number text");
+    for (std::size_t i = 1; i < run.marks.size(); ++i)
+        require(run.marks[i - 1] <= run.marks[i], "the clock readings never go back");
+    std::ostringstream report;
+    writeReport(report, run);
+    require(report.str().ends_with("Sample stddev: " + run.result + "\n"), "the report ends with the result");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    require(readBack(bytes) == bytes, "readAll returns the whole stream");
+
+    const std::vector<std::string> tokens = splitTokens(bytes);
+    require(tokens == scanTokens(bytes), "tokens are those that %63s reads");
+    if (tokens.size() >= 2)
+        checkRun(tokens);
+    return 0;
+}
