@@ -1,6 +1,14 @@
 #include "expression/parser.h"
 
-#include <utility>
+namespace {
+
+// The punctuation that the grammar consumes when it is there and passes over
+// when it is missing. Kept as constants so that no call builds a string.
+const std::string openingParenthesis = "(";
+const std::string closingParenthesis = ")";
+const std::string argumentComma = ",";
+
+}  // namespace
 
 // Counts one level of nesting for as long as it lives. When the bound is
 // crossed it marks the parser as too deep and moves `token` to the end of the
@@ -71,6 +79,11 @@ Number Parser::parseExpression()
     return parseAddSub();
 }
 
+// The grammar below recurses once per level of nesting, so each operation
+// keeps in its own frame only what it needs, and hands each branch that holds
+// values of its own to a separate function: deep texts then take as little
+// stack per level as the grammar allows.
+
 Number Parser::parseAddSub()
 {
     Number left = parseMulDiv();
@@ -97,51 +110,68 @@ Number Parser::parseMulDiv()
 
 Number Parser::parsePow()
 {
-    Number base = parseUnary();
+    const Number base = parseUnary();
     if (!is("^"))
         return base;
+    return parseExponentOf(base);
+}
+
+Number Parser::parseExponentOf(const Number& base)
+{
     Nesting nesting(*this);
     if (nesting.refused())
         return Number();
     nextToken();
-    Number exponent = parsePow();
-    return base.pow(exponent);
+    return base.pow(parsePow());
 }
 
 Number Parser::parseUnary()
 {
     while (is("+"))
         nextToken();
-    if (is("-")) {
-        Nesting nesting(*this);
-        if (nesting.refused())
-            return Number();
-        nextToken();
-        return Number(__float128(0)) - parseUnary();
-    }
+    if (is("-"))
+        return parseNegation();
     if (token.type == TokenType::NAME)
         return parseCall();
     return parsePrimary();
 }
 
+Number Parser::parseNegation()
+{
+    Nesting nesting(*this);
+    if (nesting.refused())
+        return Number();
+    nextToken();
+    // A binary128 zero on the left makes every negated value binary128.
+    return Number(__float128(0)) - parseUnary();
+}
+
 Number Parser::parsePrimary()
 {
-    if (is("(")) {
-        Nesting nesting(*this);
-        if (nesting.refused())
-            return Number();
-        nextToken();
-        Number value = parseAddSub();
-        expect(")");
-        return value;
-    }
-    if (token.type == TokenType::NUMBER) {
-        Number value(token.text);
-        nextToken();
-        return value;
-    }
+    if (is("("))
+        return parseParenthesised();
+    if (token.type == TokenType::NUMBER)
+        return parseLiteral();
     // A missing operand: the token in its place is left for the caller.
     return Number();
+}
+
+Number Parser::parseParenthesised()
+{
+    Nesting nesting(*this);
+    if (nesting.refused())
+        return Number();
+    nextToken();
+    Number value = parseAddSub();
+    expect(closingParenthesis);
+    return value;
+}
+
+Number Parser::parseLiteral()
+{
+    Number value(token.text);
+    nextToken();
+    return value;
 }
 
 // A function call; its parentheses and the comma between two arguments may be
@@ -151,29 +181,51 @@ Number Parser::parseCall()
     Nesting nesting(*this);
     if (nesting.refused())
         return Number();
-    const std::string name = token.text;
+    const Function function = functionNamed(token.text);
     nextToken();
-    expect("(");
-    return applyFunction(name);
+    expect(openingParenthesis);
+    if (function == Function::nroot || function == Function::pow)
+        return parseTwoArguments(function);
+    return parseOneArgument(function);
 }
 
-Number Parser::applyFunction(const std::string& name)
+Parser::Function Parser::functionNamed(const std::string& name)
 {
-    if (name == "nroot" || name == "pow") {
-        Number x = parseAddSub();
-        expect(",");
-        Number n = parseAddSub();
-        expect(")");
-        return name == "pow" ? x.pow(n) : x.root(n);
-    }
-    Number a = parseAddSub();
-    expect(")");
+    if (name == "nroot")
+        return Function::nroot;
+    if (name == "pow")
+        return Function::pow;
     if (name == "abs")
-        return a.abs();
+        return Function::abs;
     if (name == "neg")
-        return a.negate();
+        return Function::neg;
     if (name == "fact")
+        return Function::fact;
+    return Function::unknown;
+}
+
+Number Parser::parseTwoArguments(Function function)
+{
+    Number x = parseAddSub();
+    expect(argumentComma);
+    const Number n = parseAddSub();
+    expect(closingParenthesis);
+    return function == Function::pow ? x.pow(n) : x.root(n);
+}
+
+Number Parser::parseOneArgument(Function function)
+{
+    const Number a = parseAddSub();
+    expect(closingParenthesis);
+    switch (function) {
+    case Function::abs:
+        return a.abs();
+    case Function::neg:
+        return a.negate();
+    case Function::fact:
         return a.factorial();
-    // An unknown name loses its argument; reading goes on after it.
-    return parsePrimary();
+    default:
+        // An unknown name loses its argument; reading goes on after it.
+        return parsePrimary();
+    }
 }

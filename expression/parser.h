@@ -25,7 +25,9 @@ public:
 
     Number parse();
 
-    void nextToken();
+    // Kept out of line: inlined, its Token temporary would sit in the frame
+    // of every grammar level on a deep recursion.
+    [[gnu::noinline]] void nextToken();
     bool accept(const std::string& s);
     void expect(const std::string& s);
 
@@ -41,9 +43,16 @@ protected:
 
 private:
     class Nesting;
+    enum class Function { nroot, pow, abs, neg, fact, unknown };
 
+    Number parseExponentOf(const Number& base);
+    Number parseNegation();
+    Number parseParenthesised();
+    Number parseLiteral();
     Number parseCall();
-    Number applyFunction(const std::string& name);
+    static Function functionNamed(const std::string& name);
+    Number parseTwoArguments(Function function);
+    Number parseOneArgument(Function function);
     bool is(const char* text) const { return token.text == text; }
 
     std::size_t depth = 0;
