@@ -1,0 +1,279 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import org.example.apps.zorbelcalcbridge 1.0
+
+ApplicationWindow {
+    id: root
+
+    readonly property real aspectRatio: 940 / 580
+    readonly property real scaleFactor: Math.min(width / 940, height / 580)
+    property bool helpVisible: false
+
+    // Keys whose label is not the text they put into the expression.
+    readonly property var insertedTexts: ({
+        "x!": "fact(",
+        "|x|": "abs(",
+        "ⁿ√": "nroot(",
+        "xⁿ": "pow("
+    })
+
+    function evaluateExpression() {
+        const expr = expression.text.replace(/×/g, "*").replace(/÷/g, "/")
+        result.text = calcBridge.evaluate(expr)
+    }
+
+    // W: wide enough for the longer line, never narrower than the display.
+    // The right padding counts, or the first characters of a long line would
+    // lie left of the content where no scroll offset reaches.
+    function updateDisplayWidth() {
+        const expressionWidth = exprMetrics.boundingRect(expression.text).width + expression.rightPadding
+        const resultWidth = resMetrics.boundingRect(result.text).width + result.rightPadding
+        displayFlick.contentWidth = Math.max(expressionWidth, resultWidth, displayBox.width)
+        displayFlick.contentX = Math.min(displayFlick.contentX,
+                                         displayFlick.contentWidth - displayBox.width)
+    }
+
+    function removeLastCharacter() {
+        expression.text = expression.text.slice(0, -1)
+    }
+
+    function pressKey(label) {
+        if (label === "C") {
+            expression.text = ""
+            result.text = ""
+        } else if (label === "⌫") {
+            removeLastCharacter()
+        } else if (label === "=") {
+            evaluateExpression()
+        } else {
+            expression.text += insertedTexts[label] ?? label
+        }
+    }
+
+    function handleKeyPress(event) {
+        event.accepted = true
+        const step = 20 * scaleFactor
+        if (/[0-9+\-*\/().]/.test(event.text)) {
+            expression.text += event.text
+        } else if (event.key === Qt.Key_Backspace) {
+            removeLastCharacter()
+        } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
+            evaluateExpression()
+        } else if (event.key === Qt.Key_Right) {
+            displayFlick.contentX = Math.min(displayFlick.contentWidth - displayBox.width,
+                                             displayFlick.contentX + step)
+        } else if (event.key === Qt.Key_Left) {
+            displayFlick.contentX = Math.max(0, displayFlick.contentX - step)
+        } else {
+            event.accepted = false
+        }
+    }
+
+    width: 940
+    height: 580
+    minimumWidth: 470
+    minimumHeight: 290
+    visible: true
+    title: "Zorbel Calculator"
+    color: "#222"
+
+    Component.onCompleted: updateDisplayWidth()
+
+    CalcBridge {
+        id: calcBridge
+    }
+
+    Item {
+        id: contentArea
+        objectName: "contentArea"
+        anchors.centerIn: parent
+        width: Math.min(root.width, root.height * root.aspectRatio)
+        height: width / root.aspectRatio
+
+        Rectangle {
+            id: displayBox
+            objectName: "displayBox"
+            anchors.top: parent.top
+            anchors.topMargin: 30 * root.scaleFactor
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 20 * root.scaleFactor
+            anchors.rightMargin: 20 * root.scaleFactor
+            height: 160 * root.scaleFactor
+            color: "#1e1e2f"
+            border.color: "#00FFD1"
+            border.width: 1
+            radius: 12 * root.scaleFactor
+            clip: true
+            onWidthChanged: root.updateDisplayWidth()
+
+            Flickable {
+                id: displayFlick
+                objectName: "displayFlick"
+                anchors.fill: parent
+                contentHeight: height
+                interactive: false
+                clip: true
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: displayFlick.contentWidth
+                    height: displayFlick.height
+                    spacing: 30 * root.scaleFactor
+
+                    Text {
+                        id: expression
+                        objectName: "expression"
+                        width: displayFlick.contentWidth
+                        horizontalAlignment: Text.AlignRight
+                        rightPadding: 10 * root.scaleFactor
+                        color: "#aaa"
+                        font.pixelSize: 20 * root.scaleFactor
+                        onTextChanged: root.updateDisplayWidth()
+                    }
+
+                    Text {
+                        id: result
+                        objectName: "result"
+                        width: displayFlick.contentWidth
+                        horizontalAlignment: Text.AlignRight
+                        rightPadding: 10 * root.scaleFactor
+                        color: "#00FFD1"
+                        font.pixelSize: 30 * root.scaleFactor
+                        onTextChanged: root.updateDisplayWidth()
+                    }
+                }
+            }
+        }
+
+        FontMetrics {
+            id: exprMetrics
+            font: expression.font
+            onFontChanged: root.updateDisplayWidth()
+        }
+
+        FontMetrics {
+            id: resMetrics
+            font: result.font
+            onFontChanged: root.updateDisplayWidth()
+        }
+
+        Item {
+            id: gridWrapper
+            readonly property int columns: 5
+            readonly property real buttonHeight: 50 * root.scaleFactor
+            readonly property real buttonWidth: 2 * buttonHeight
+            readonly property int spacing: 6
+
+            anchors.top: displayBox.bottom
+            anchors.topMargin: 25 * root.scaleFactor
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            GridLayout {
+                id: grid
+                objectName: "grid"
+
+                property list<string> buttonLabels: [
+                    "ⁿ√", "(", ")", "⌫", "=",
+                    "|x|", "7", "8", "9", "÷",
+                    "xⁿ", "4", "5", "6", "×",
+                    "x!", "1", "2", "3", "+",
+                    "C", ",", "0", ".", "-"
+                ]
+
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                columns: gridWrapper.columns
+                rowSpacing: gridWrapper.spacing
+                columnSpacing: gridWrapper.spacing
+
+                Repeater {
+                    model: grid.buttonLabels
+
+                    CalcButton {
+                        required property string modelData
+
+                        label: modelData
+                        fontSize: 18 * root.scaleFactor
+                        buttonHeight: gridWrapper.buttonHeight
+                        Layout.preferredWidth: gridWrapper.buttonWidth
+                        Layout.preferredHeight: gridWrapper.buttonHeight
+                        onClicked: root.pressKey(modelData)
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: keyboardInput
+        focus: true
+        Keys.onPressed: (event) => root.handleKeyPress(event)
+    }
+
+    Rectangle {
+        id: helpButton
+        objectName: "helpButton"
+        z: 10
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 10 * root.scaleFactor
+        anchors.bottomMargin: 10 * root.scaleFactor
+        width: 30 * root.scaleFactor
+        height: width
+        radius: width / 2
+        color: "#00FFD1"
+
+        Text {
+            anchors.centerIn: parent
+            text: "?"
+            font.pixelSize: 16 * root.scaleFactor
+            color: "#222"
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.helpVisible = !root.helpVisible
+        }
+    }
+
+    Rectangle {
+        id: helpOverlay
+        objectName: "helpOverlay"
+        z: 20
+        visible: root.helpVisible
+        anchors.centerIn: parent
+        width: parent.width / 2
+        height: parent.height / 2
+        color: "#222"
+        radius: 12
+
+        Text {
+            anchors.centerIn: parent
+            width: 0.9 * parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: "white"
+            font.pixelSize: 16 * root.scaleFactor
+            text: [
+                "x! - fact(x)",
+                "xⁿ - pow(x, n)",
+                "|x| - abs(x)",
+                "ⁿ√ - nroot(x, n)",
+                "Use -> or <- to scroll result",
+                "",
+                "Click on the '?' button to close this help."
+            ].join("\n")
+        }
+
+        // Swallows every click on the panel so that the keys beneath stay untouched.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.helpVisible = false
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// The real calculator binary, started headless as a user would start it.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int stayUpMs = 1000;
+constexpr int startTimeoutMs = 10000;
+
+struct Launch {
+    const char *name;
+    QStringList arguments;
+    bool platformFromEnvironment;
+};
+
+std::ostream &operator<<(std::ostream &out, const Launch &launch) { return out << launch.name; }
+
+class CalculatorProcess {
+public:
+    CalculatorProcess(const QProcessEnvironment &environment, const QStringList &arguments = {})
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(CALCULATOR_PATH), arguments);
+    }
+
+    ~CalculatorProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    QProcess process;
+};
+
+class CalculatorStartTest : public testing::TestWithParam<Launch> {};
+
+TEST_P(CalculatorStartTest, StaysUpWithoutAnyMessage)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!GetParam().platformFromEnvironment)
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    CalculatorProcess calculator(environment, GetParam().arguments);
+    QProcess &process = calculator.process;
+    ASSERT_TRUE(process.waitForStarted(startTimeoutMs));
+
+    EXPECT_FALSE(process.waitForFinished(stayUpMs)) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running);
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, CalculatorStartTest, testing::Values(
+    Launch{"PlatformFromEnvironment", {}, true},
+    Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
+    [](const testing::TestParamInfo<Launch> &info) { return std::string(info.param.name); });
+
+// A Controls style that does not exist makes the window document fail to load,
+// as a missing QtQuick.Controls would.
+TEST(CalculatorFailedLoad, ReportsWithoutLineEndAndExitsWithMinusOne)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QUICK_CONTROLS_STYLE"), QStringLiteral("NoSuchStyle"));
+    CalculatorProcess calculator(environment);
+    QProcess &process = calculator.process;
+    ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 255);
+    const QString messages = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(messages.contains(QStringLiteral("\"NoSuchStyle\" is not installed"))) << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith(QStringLiteral("\nQt objects were not loaded correctly.")))
+        << messages.toStdString();
+}
+
+TEST(CalculatorFirstFrame, ReportedOnlyWhenAsked)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZORBEL_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    CalculatorProcess calculator(environment);
+    QProcess &process = calculator.process;
+    ASSERT_TRUE(process.waitForReadyRead(startTimeoutMs));
+    // One line, however long the window stays up.
+    process.waitForFinished(stayUpMs);
+    const QString report = QString::fromLatin1(process.readAllStandardOutput());
+    const QRegularExpression oneTimestamp(QStringLiteral("^first-frame-us [0-9]{16}\n$"));
+    EXPECT_TRUE(oneTimestamp.match(report).hasMatch()) << report.toStdString();
+}
+
+}  // namespace

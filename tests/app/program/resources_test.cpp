@@ -1,0 +1,38 @@
+// The window documents as built into the program: where they lie and how
+// they are stored.
+#include <QFile>
+#include <QResource>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StoredDocument {
+    const char *path;
+    QResource::Compression compression;
+    const char *firstLine;
+};
+
+class ResourceTest : public testing::TestWithParam<StoredDocument> {};
+
+TEST_P(ResourceTest, LiesInTheRootStoredAsIntended)
+{
+    const StoredDocument &doc = GetParam();
+    const QResource resource(QString::fromLatin1(doc.path));
+    ASSERT_TRUE(resource.isValid());
+    EXPECT_EQ(resource.compressionAlgorithm(), doc.compression);
+}
+
+TEST_P(ResourceTest, ReadsBackAsPlainText)
+{
+    const StoredDocument &doc = GetParam();
+    QFile file(QString::fromLatin1(doc.path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readLine().trimmed().toStdString(), doc.firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowDocuments, ResourceTest, testing::Values(
+    StoredDocument{":/Main.qml", QResource::ZstdCompression, "pragma ComponentBehavior: Bound"},
+    StoredDocument{":/CalcButton.qml", QResource::NoCompression, "import QtQuick 2.15"}));
+
+}  // namespace

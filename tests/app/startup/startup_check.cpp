@@ -1,0 +1,101 @@
+// Built into a copy of the calculator's own main(): once its event loop runs,
+// checks the locale that start-up left behind and evaluates through the
+// window and through the "bridge" context property, then ends the program
+// with the number of failed checks as its exit status.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        ++failures;
+    }
+}
+
+// The test is only worth something if the environment offered a comma.
+bool environmentLocaleHasDecimalComma()
+{
+    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+    if (!comma)
+        return false;
+    const bool hasComma = std::strcmp(nl_langinfo_l(RADIXCHAR, comma), ",") == 0;
+    freelocale(comma);
+    return hasComma;
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QString evaluateInWindow(QQuickWindow *window, const char *typed)
+{
+    for (const char *c = typed; *c; ++c)
+        QTest::keyClick(window, *c);
+    QTest::keyClick(window, Qt::Key_Return);
+    QQuickItem *result = findItem(window->contentItem(), QStringLiteral("result"));
+    return result ? result->property("text").toString() : QString();
+}
+
+QString evaluateThroughContextBridge(QObject *root)
+{
+    QObject *bridge = QQmlEngine::contextForObject(root)->engine()->rootContext()
+                          ->contextProperty(QStringLiteral("bridge")).value<QObject *>();
+    QString text;
+    if (bridge) {
+        QMetaObject::invokeMethod(bridge, "evaluate", Q_RETURN_ARG(QString, text),
+                                  Q_ARG(QString, QStringLiteral("0.5+0.25")));
+    }
+    return text;
+}
+
+void checkRunningCalculator()
+{
+    check(environmentLocaleHasDecimalComma(), "de_DE.UTF-8 exists and uses a decimal comma");
+    check(std::strcmp(std::getenv("LC_ALL"), "C") == 0, "LC_ALL is C");
+    check(std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") == 0, "LC_NUMERIC is C");
+
+    auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+    check(window != nullptr, "the calculator window exists");
+    if (window) {
+        window->requestActivate();
+        check(QTest::qWaitForWindowActive(window), "the window becomes active");
+        check(evaluateInWindow(window, "1.5+1") == QStringLiteral("2.5"), "1.5+1 shows 2.5");
+        check(evaluateThroughContextBridge(window) == QStringLiteral("0.75"),
+              "the bridge property evaluates 0.5+0.25 to 0.75");
+    }
+    QCoreApplication::exit(failures);
+}
+
+void scheduleCheck()
+{
+    QTimer::singleShot(0, checkRunningCalculator);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(scheduleCheck)

@@ -1,0 +1,76 @@
+import QtQuick 2.15
+import QtTest 1.15
+
+// A fresh calculator window per test function, with handles on the parts
+// that the test cases look at and helpers to press its keys.
+TestCase {
+    id: testCase
+
+    property var win: null
+    property var expressionLine: null
+    property var resultLine: null
+    property var displayBox: null
+    property var displayFlick: null
+
+    when: windowShown
+
+    function init() {
+        const component = Qt.createComponent("qrc:/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        win = component.createObject(null)
+        verify(win !== null, "the window document creates its window")
+        win.requestActivate()
+        tryVerify(() => win.active, 2000, "the window becomes active")
+        expressionLine = findChild(win, "expression")
+        resultLine = findChild(win, "result")
+        displayBox = findChild(win, "displayBox")
+        displayFlick = findChild(win, "displayFlick")
+        verify(expressionLine && resultLine && displayBox && displayFlick)
+    }
+
+    function cleanup() {
+        win.destroy()
+        win = null
+    }
+
+    function resizeWindow(width, height) {
+        win.width = width
+        win.height = height
+        tryCompare(win.contentItem, "width", width)
+        tryCompare(win.contentItem, "height", height)
+    }
+
+    function keyButton(label) {
+        const grid = findChild(win, "grid")
+        for (let i = 0; i < grid.children.length; ++i) {
+            if (grid.children[i].label === label)
+                return grid.children[i]
+        }
+        fail("no key labelled " + label)
+    }
+
+    function clickKeys(labels) {
+        for (const label of labels)
+            mouseClick(keyButton(label))
+    }
+
+    // Characters go in as typed text; numbers are Qt key codes.
+    function typeKeys(keys) {
+        for (const key of keys) {
+            if (typeof key === "string")
+                keyClick(key)
+            else
+                keyClick(key.key, key.modifiers ?? Qt.NoModifier)
+        }
+    }
+
+    // The display's content width W, as the window must compute it.
+    function expectedDisplayWidth(metrics) {
+        metrics.font = expressionLine.font
+        const expressionWidth = metrics.boundingRect(expressionLine.text).width
+        metrics.font = resultLine.font
+        const resultWidth = metrics.boundingRect(resultLine.text).width
+        const padding = resultLine.rightPadding
+        return Math.max(expressionWidth + padding, resultWidth + padding, displayBox.width)
+    }
+}
