@@ -61,7 +61,8 @@ public:
     void clearFlags();
 
     // Fixed-point decimal text: 34 digits in all, snapped to a near integer,
-    // trailing fraction zeros removed, never exponent notation.
+    // trailing fraction zeros removed, never exponent notation. The integer
+    // part is always printed whole, however many digits it has.
     std::string toString() const;
 
     // Arithmetic in double while both operands are double and the result stays
@@ -88,7 +89,8 @@ public:
     Number negate() const;                         // same mode, no flags
     Number pow(const Number& exponent) const;      // always PREC::FLT128
     Number root(const Number& index) const;        // this ^ (1 / index), always PREC::FLT128
-    Number factorial() const;                      // product for integers, gamma(x + 1) otherwise
+    Number factorial() const;                      // product for counts, +inf at negative integers,
+                                                   // gamma(x + 1) otherwise
 };
 
 // Snap a value within 1e-9 (double) or 1e-30 (binary128) of an integer onto it.
