@@ -1,0 +1,156 @@
+// The profiler program on files a user might hand it by mistake or on
+// purpose: each run ends with a report, or with a message and status 1.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string needTwo = "Need >=2 numbers in the file\n";
+
+// A directory of its own per test, readable by everyone so that a run as
+// another user meets only the permissions of the file itself.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "hostile-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~ScratchDir() { fs::remove_all(dir); }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    fs::path write(const std::string& name, const std::string& contents) const
+    {
+        const fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
+    const fs::path& path() const { return dir; }
+
+private:
+    fs::path dir;
+};
+
+ChildOutcome runProfiler(const std::string& input)
+{
+    return runChild({PROFILER_PATH, input});
+}
+
+void expectRefusal(const ChildOutcome& run, const std::string& message)
+{
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message);
+}
+
+struct FileCase {
+    const char* name;
+    std::string contents;
+    int exitStatus;
+    std::string out;  // a regular expression for the whole standard output
+    std::string err;
+};
+
+const std::string report = "Parsing tokens: .* ms\nAccumulation: .* ms\nCompute stddev: .* ms\n"
+                           "Formatting result: .* ms\nTotal \\(sum\\): .* ms\n\n";
+
+class ProfilerFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(ProfilerFile, EndsInAReportOrAMessage)
+{
+    const FileCase& c = GetParam();
+    ScratchDir scratch;
+    const ChildOutcome run = runProfiler(scratch.write("input", c.contents));
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << run.out;
+    EXPECT_EQ(run.err, c.err);
+}
+
+using namespace std::string_literals;
+const std::string garbage = "\0\x01\xfe\xff \x7f\x80\x1b[31m\r\n\0\0\0"s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ProfilerFile,
+    testing::Values(
+        FileCase{"Empty", "", 1, "", needTwo},
+        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, "", needTwo},
+        FileCase{"OneNumber", "42\n", 1, "", needTwo},
+        // NUL bytes end a token's text, so two of the three tokens are empty:
+        // every one of them still counts, each with the value 0.
+        FileCase{"BinaryWithNulBytes", garbage, 0, "Loaded 3 tokens\n" + report + "Sample stddev: 0\n", ""},
+        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0,
+                 "Loaded 101 tokens\n" + report + "Sample stddev: \\d+(\\.\\d+)?\n", ""},
+        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, "Loaded 2 tokens\n" + report + "Sample stddev: -?nan\n", ""},
+        FileCase{"NotANumberTokens", "nan nan nan\n", 0, "Loaded 3 tokens\n" + report + "Sample stddev: -?nan\n", ""},
+        // Squares of 1e300 overflow double; the quad retry keeps them finite.
+        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0,
+                 "Loaded 3 tokens\n" + report + "Sample stddev: 115470053837925152\\d{283}\n", ""}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+struct PathCase {
+    const char* name;
+    std::string path;
+    std::string err;
+};
+
+class ProfilerPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(ProfilerPath, EndsInTheSystemsMessage)
+{
+    const PathCase& c = GetParam();
+    expectRefusal(runProfiler(c.path), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ProfilerPath,
+    testing::Values(PathCase{"Missing", "/nonexistent/dir/data.txt", "fopen: No such file or directory\n"},
+                    PathCase{"EmptyPath", "", "fopen: No such file or directory\n"},
+                    PathCase{"PathTooLong", std::string(5000, 'a'), "fopen: File name too long\n"},
+                    PathCase{"DeviceWithoutData", "/dev/null", needTwo}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// A directory opens for reading but yields no data: a message, not a report.
+TEST(ProfilerSpecialPath, DirectoryEndsInAMessage)
+{
+    ScratchDir scratch;
+    const ChildOutcome run = runProfiler(scratch.path());
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+}
+
+// Root reads every file whatever its mode, so the unreadable file is opened
+// by the unprivileged user "nobody" when the tests run as root.
+TEST(ProfilerSpecialPath, UnreadableFileEndsInTheSystemsMessage)
+{
+    ScratchDir scratch;
+    const fs::path file = scratch.write("secret", "1 2 3\n");
+    fs::permissions(file, fs::perms::none);
+
+    std::vector<std::string> argv{PROFILER_PATH, file.string()};
+    if (geteuid() == 0) {
+        const ChildOutcome probe = runChild({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                             PROFILER_PATH});
+        if (probe.exitStatus != 1 || probe.err.find("Usage:") == std::string::npos)
+            GTEST_SKIP() << "running as root, and user nobody cannot start " << PROFILER_PATH;
+        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    expectRefusal(runChild(argv), "fopen: Permission denied\n");
+}
+
+}  // namespace
