@@ -1,5 +1,7 @@
 #include "expression/parser.h"
 
+#include <utility>
+
 namespace {
 
 // The punctuation that the grammar consumes when it is there and passes over
@@ -7,6 +9,24 @@ namespace {
 const std::string openingParenthesis = "(";
 const std::string closingParenthesis = ")";
 const std::string argumentComma = ",";
+
+// The operations of the binary levels. Out of line, their temporaries are on
+// the stack only while they run, not during the recursion for the operands.
+[[gnu::noinline]] void addOrSubtract(Number& left, bool plus, Number& right)
+{
+    left = plus ? left + right : left - right;
+}
+
+[[gnu::noinline]] void multiplyOrDivide(Number& left, bool times, Number& right)
+{
+    left = times ? left * right : left / right;
+}
+
+[[gnu::noinline]] Number negated(Number&& operand)
+{
+    // A binary128 zero on the left makes every negated value binary128.
+    return Number(__float128(0)) - std::move(operand);
+}
 
 }  // namespace
 
@@ -79,11 +99,6 @@ Number Parser::parseExpression()
     return parseAddSub();
 }
 
-// The grammar below recurses once per level of nesting, so each operation
-// keeps in its own frame only what it needs, and hands each branch that holds
-// values of its own to a separate function: deep texts then take as little
-// stack per level as the grammar allows.
-
 Number Parser::parseAddSub()
 {
     Number left = parseMulDiv();
@@ -91,7 +106,7 @@ Number Parser::parseAddSub()
         const bool plus = is("+");
         nextToken();
         Number right = parseMulDiv();
-        left = plus ? left + right : left - right;
+        addOrSubtract(left, plus, right);
     }
     return left;
 }
@@ -103,7 +118,7 @@ Number Parser::parseMulDiv()
         const bool times = is("*");
         nextToken();
         Number right = parsePow();
-        left = times ? left * right : left / right;
+        multiplyOrDivide(left, times, right);
     }
     return left;
 }
@@ -142,8 +157,7 @@ Number Parser::parseNegation()
     if (nesting.refused())
         return Number();
     nextToken();
-    // A binary128 zero on the left makes every negated value binary128.
-    return Number(__float128(0)) - parseUnary();
+    return negated(parseUnary());
 }
 
 Number Parser::parsePrimary()

@@ -19,14 +19,12 @@ public:
     // Each "(", unary "-", "^" and function call nests one level of recursion;
     // beyond this many levels the stack would be at risk, so the evaluation
     // stops there. Real expressions come nowhere near it.
-    static constexpr std::size_t maxNesting = 2000;
+    static constexpr std::size_t maxNesting = 1000;
 
     explicit Parser(const std::string& text);
 
     Number parse();
 
-    // Kept out of line: inlined, its Token temporary would sit in the frame
-    // of every grammar level on a deep recursion.
     [[gnu::noinline]] void nextToken();
     bool accept(const std::string& s);
     void expect(const std::string& s);
@@ -45,14 +43,18 @@ private:
     class Nesting;
     enum class Function { nroot, pow, abs, neg, fact, unknown };
 
-    Number parseExponentOf(const Number& base);
-    Number parseNegation();
-    Number parseParenthesised();
-    Number parseLiteral();
-    Number parseCall();
-    static Function functionNamed(const std::string& name);
-    Number parseTwoArguments(Function function);
-    Number parseOneArgument(Function function);
+    // The grammar recurses once per level of nesting, and a frame holds the
+    // locals of every branch of its function. So the branches that hold
+    // values of their own stay out of line: a deep text then pays per level
+    // only for the branch it takes.
+    [[gnu::noinline]] Number parseExponentOf(const Number& base);
+    [[gnu::noinline]] Number parseNegation();
+    [[gnu::noinline]] Number parseParenthesised();
+    [[gnu::noinline]] Number parseLiteral();
+    [[gnu::noinline]] Number parseCall();
+    [[gnu::noinline]] Number parseTwoArguments(Function function);
+    [[gnu::noinline]] Number parseOneArgument(Function function);
+    [[gnu::noinline]] static Function functionNamed(const std::string& name);
     bool is(const char* text) const { return token.text == text; }
 
     std::size_t depth = 0;
