@@ -53,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The descending product rounds after every factor.
         FactorialCase{"170", Number(170.0), 7.257415615308004e306, 0, 0},
         FactorialCase{"171", Number(171.0), inf, 0, 0x20},
+        // 1753 roundings of at most 2^-113 each from the exact 1754!.
         FactorialCase{"quad 1754", Number(1754.0Q),
-                      1.979261890105010055381794327532597e4930Q, 1e-30Q, 0},
+                      1.979261890105010055381794327532605804610e4930Q, 2e-31Q, 0},
         FactorialCase{"quad 1755", Number(1755.0Q), inf, 0, 0x20},
         // The largest count and anything beyond it end as soon as the
         // product is infinite.
