@@ -37,6 +37,11 @@ int main(int argc, char *argv[])
     // QGuiApplication sets the process locale from the environment; the numeric
     // core reads and prints "." only under the C locale, so override it first.
     setenv("LC_ALL", "C", 1);
+    // Of Qt Quick Controls the window uses only ApplicationWindow, which looks
+    // the same in the Basic style, and Basic loads much faster than Fusion, the
+    // default on Linux. A style chosen by the user still wins.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     QGuiApplication app(argc, argv);
     registerBridgeModule();
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Time from process start to the first frame, and peak memory at that frame,
+# for the calculator and for a minimal Qt Quick Controls window side by side.
+# Runs alternate between the two programs so that drift on the machine hits
+# both alike.
+#
+# Usage: bench/startup/startup_bench.sh [calculator-binary] [runs]
+#   calculator-binary  default: build/app/calculator
+#   runs               runs per program and platform, default 20
+# Environment: PLATFORMS="offscreen xvfb" (default: both; xvfb only where Xvfb exists)
+#              MINIMAL_BUILD_DIR (default: next to the calculator's build tree)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+calculator=$(realpath "${1:-build/app/calculator}")
+runs=${2:-20}
+platforms=${PLATFORMS:-offscreen xvfb}
+minimal_build=${MINIMAL_BUILD_DIR:-$(dirname "$(dirname "$calculator")")/bench-startup-minimal}
+timeout_s=20
+
+[ -x "$calculator" ] || { echo "no calculator binary at $calculator" >&2; exit 1; }
+
+cmake -S "$here/minimal" -B "$minimal_build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$minimal_build" > /dev/null
+minimal="$minimal_build/minimal_window"
+
+runtime_dir=$(mktemp -d)
+chmod 700 "$runtime_dir"
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$runtime_dir"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$runtime_dir
+
+# Prints "<milliseconds to first frame> <peak resident kB at that frame>".
+measure_once() {
+  local program=$1 report=$runtime_dir/report
+  : > "$report"
+  local start_us=${EPOCHREALTIME/./}
+  ZORBEL_REPORT_FIRST_FRAME=1 "$program" > "$report" 2> /dev/null &
+  local pid=$!
+  local waited=0
+  until grep -q '^first-frame-us ' "$report"; do
+    sleep 0.002
+    waited=$((waited + 1))
+    if [ $waited -gt $((timeout_s * 500)) ] || ! kill -0 "$pid" 2> /dev/null; then
+      echo "no first frame from $program" >&2
+      kill "$pid" 2> /dev/null || true
+      return 1
+    fi
+  done
+  local peak_kb
+  peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2> /dev/null || true
+  local frame_us
+  frame_us=$(awk '/^first-frame-us / { print $2 }' "$report")
+  echo "$(( (frame_us - start_us) / 1000 )).$(printf '%03d' $(( (frame_us - start_us) % 1000 ))) $peak_kb"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+start_xvfb() {
+  local display
+  for display in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$display" ] && { export DISPLAY=":$display"; return 0; }
+      sleep 0.05
+    done
+    kill "$xvfb_pid"; xvfb_pid=
+  done
+  return 1
+}
+
+bench_platform() {
+  local platform=$1 calc_file=$runtime_dir/calc min_file=$runtime_dir/min
+  : > "$calc_file"; : > "$min_file"
+  # One unmeasured start each, so that both run with warm caches.
+  measure_once "$calculator" > /dev/null
+  measure_once "$minimal" > /dev/null
+  for _ in $(seq "$runs"); do
+    measure_once "$calculator" >> "$calc_file"
+    measure_once "$minimal" >> "$min_file"
+  done
+  local calc_ms min_ms calc_kb min_kb
+  calc_ms=$(cut -d' ' -f1 "$calc_file" | median)
+  min_ms=$(cut -d' ' -f1 "$min_file" | median)
+  calc_kb=$(cut -d' ' -f2 "$calc_file" | median)
+  min_kb=$(cut -d' ' -f2 "$min_file" | median)
+  awk -v p="$platform" -v cm="$calc_ms" -v mm="$min_ms" -v ck="$calc_kb" -v mk="$min_kb" 'BEGIN {
+    printf "%-10s %-11s %10.1f %14.1f\n", p, "calculator", cm, ck / 1024
+    printf "%-10s %-11s %10.1f %14.1f\n", p, "minimal", mm, mk / 1024
+    printf "%-10s %-11s %10.2f %14.2f\n", p, "ratio", cm / mm, ck / mk
+  }'
+}
+
+echo "medians over $runs runs each"
+printf '%-10s %-11s %10s %14s\n' platform program "first ms" "peak RSS MiB"
+for platform in $platforms; do
+  case $platform in
+    offscreen)
+      QT_QPA_PLATFORM=offscreen bench_platform offscreen ;;
+    xvfb)
+      if ! command -v Xvfb > /dev/null; then
+        echo "xvfb: skipped, Xvfb is not installed" >&2
+        continue
+      fi
+      start_xvfb || { echo "xvfb: could not start Xvfb" >&2; continue; }
+      QT_QPA_PLATFORM=xcb bench_platform xvfb
+      kill "$xvfb_pid"; xvfb_pid= ;;
+    *) echo "unknown platform $platform" >&2; exit 1 ;;
+  esac
+done
