@@ -2,6 +2,7 @@
 // purpose: each run ends with a report, or with a message and status 1.
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -64,6 +65,12 @@ struct FileCase {
     std::string err;
 };
 
+// Test names print the case's name, not the bytes of the struct.
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::string report = "Parsing tokens: .* ms\nAccumulation: .* ms\nCompute stddev: .* ms\n"
                            "Formatting result: .* ms\nTotal \\(sum\\): .* ms\n\n";
 
@@ -106,6 +113,11 @@ struct PathCase {
     std::string path;
     std::string err;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProfilerPath : public testing::TestWithParam<PathCase> {};
 
