@@ -58,11 +58,24 @@ bool isDouble(__float128 value) {
     return (std::bit_cast<unsigned __int128>(value) & lowFractionBits) == 0;
 }
 
+// The exact binary128 form of a positive normal double or of +0, built from
+// its bits: the library's conversion reads the rounding mode from MXCSR,
+// which costs more than all the rest of a short conversion.
+__float128 widen(double value) {
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    if (bits == 0)
+        return 0;
+    constexpr std::uint64_t rebias = 16383 - 1023;
+    unsigned __int128 exponent = (bits >> 52) + rebias;
+    unsigned __int128 fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return std::bit_cast<__float128>(exponent << 112 | fraction << 60);
+}
+
 // The general conversion keeps the binary128 result in the stale field of a
 // double-mode Number; so does the shortcut.
 Number doubleMode(double value) {
     Number number(value);
-    number.flt128 = value;
+    number.flt128 = widen(value);
     return number;
 }
 

@@ -2,39 +2,128 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include <sys/stat.h>
 
 namespace {
 
 // The profiler never changes its locale, so "%s" skips exactly the white space
-// of the "C" locale; a table avoids a locale lookup per byte.
-constexpr std::array<bool, 256> whiteSpaceTable = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : std::string_view(" \t\n\v\f\r"))
-        table[c] = true;
-    return table;
-}();
+// of the "C" locale: ' ' and '\t' to '\r'.
+bool isWhiteSpace(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
 
-bool isWhiteSpace(char c) { return whiteSpaceTable[static_cast<unsigned char>(c)]; }
+// Sixteen bytes are classified at once; bit i of a mask stands for byte i.
+constexpr std::size_t blockSize = 16;
 
-// Calls `visit` with the text of every token, in order.
+__m128i load(char const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+
+unsigned whiteSpaceMask(__m128i bytes) {
+    __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, control)));
+}
+
+unsigned nulMask(__m128i bytes) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+}
+
+// The number of tokens "%63s" makes of a run of `length` non-blank bytes.
+std::size_t piecesOf(std::size_t length) { return (length + maxTokenLength - 1) / maxTokenLength; }
+
+// Counts the tokens of a text, 64 bytes at a time, without a branch per token.
+class TokenCounter {
+public:
+    void add(char const* block) {
+        std::uint64_t tokenBytes = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            tokenBytes |= std::uint64_t{whiteSpaceMask(load(block + i * blockSize))} << (i * blockSize);
+        addBits(~tokenBytes);
+    }
+    std::size_t finish() const { return count_ + piecesOf(run_); }
+
+private:
+    void addBits(std::uint64_t tokenBytes) {
+        if (tokenBytes == ~std::uint64_t{0}) {
+            run_ += 64;
+            return;
+        }
+        // The run carried in from the previous block ends inside this one.
+        int lead = std::countr_one(tokenBytes);
+        count_ += piecesOf(run_ + static_cast<std::size_t>(lead));
+        // Byte `lead` is white space, so every later run is shorter than 64
+        // bytes and one token, except the last one when it reaches the end.
+        std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
+        int trail = std::countl_one(rest);
+        count_ += static_cast<std::size_t>(std::popcount(rest & ~(rest << 1)) - (trail > 0));
+        run_ = static_cast<std::size_t>(trail);
+    }
+
+    std::size_t count_ = 0;
+    std::size_t run_ = 0;  // non-blank bytes reaching the end of the last block
+};
+
+std::size_t countTokens(std::string_view text) {
+    TokenCounter counter;
+    std::size_t pos = 0;
+    for (; pos + 64 <= text.size(); pos += 64)
+        counter.add(text.data() + pos);
+    std::array<char, 64> tail;
+    tail.fill(' ');
+    text.copy(tail.data(), tail.size(), pos);
+    counter.add(tail.data());
+    return counter.finish();
+}
+
+// The first non-blank byte at or after `pos`, or the end of the text.
+std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
+    for (; pos + blockSize <= text.size(); pos += blockSize) {
+        unsigned tokenBytes = ~whiteSpaceMask(load(text.data() + pos)) & 0xffff;
+        if (tokenBytes != 0)
+            return pos + static_cast<std::size_t>(std::countr_zero(tokenBytes));
+    }
+    while (pos < text.size() && isWhiteSpace(text[pos]))
+        ++pos;
+    return pos;
+}
+
+struct Run {
+    std::size_t end;  // the first blank byte after the run, or the end of the text
+    bool hasNul;
+};
+
+Run skipRun(std::string_view text, std::size_t pos) {
+    bool hasNul = false;
+    for (; pos + blockSize <= text.size(); pos += blockSize) {
+        __m128i bytes = load(text.data() + pos);
+        unsigned blank = whiteSpaceMask(bytes);
+        unsigned before = (blank & -blank) - 1;  // the bytes ahead of the first blank one
+        hasNul |= (nulMask(bytes) & before) != 0;
+        if (blank != 0)
+            return {pos + static_cast<std::size_t>(std::countr_zero(blank)), hasNul};
+    }
+    for (; pos < text.size() && !isWhiteSpace(text[pos]); ++pos)
+        hasNul |= text[pos] == '\0';
+    return {pos, hasNul};
+}
+
+// Calls `visit` with the text of every token, in order. Like the conversion's
+// NUL-terminated buffer, a token's text ends at its first NUL byte.
 template <typename Visit>
 void forEachToken(std::string_view text, Visit visit) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (isWhiteSpace(text[pos])) {
-            ++pos;
-            continue;
+    for (std::size_t pos = skipWhiteSpace(text, 0); pos < text.size(); pos = skipWhiteSpace(text, pos)) {
+        Run run = skipRun(text, pos);
+        for (; pos < run.end; pos += std::min(run.end - pos, maxTokenLength)) {
+            std::string_view piece = text.substr(pos, std::min(run.end - pos, maxTokenLength));
+            visit(run.hasNul ? piece.substr(0, piece.find('\0')) : piece);
         }
-        std::size_t end = pos;
-        while (end < text.size() && end - pos < maxTokenLength && !isWhiteSpace(text[end]))
-            ++end;
-        std::string_view piece = text.substr(pos, end - pos);
-        visit(piece.substr(0, piece.find('\0')));
-        pos = end;
     }
 }
 
@@ -43,10 +132,8 @@ void forEachToken(std::string_view text, Visit visit) {
 std::vector<std::string> splitTokens(std::string_view text) {
     // Counting first lets the list take exactly the room it needs instead of
     // doubling its way up to millions of entries.
-    std::size_t count = 0;
-    forEachToken(text, [&count](std::string_view) { ++count; });
     std::vector<std::string> tokens;
-    tokens.reserve(count);
+    tokens.reserve(countTokens(text));
     forEachToken(text, [&tokens](std::string_view token) { tokens.emplace_back(token); });
     return tokens;
 }

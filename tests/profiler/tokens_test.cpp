@@ -68,11 +68,27 @@ std::string randomText(std::mt19937& random) {
     return text;
 }
 
-TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokens) {
+TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList) {
     std::mt19937 random(20261222);
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
-        ASSERT_EQ(splitTokens(text), scanfTokens(text)) << testing::PrintToString(text);
+        std::vector<std::string> tokens = splitTokens(text);
+        ASSERT_EQ(tokens, scanfTokens(text)) << testing::PrintToString(text);
+        // The list is reserved for the exact count before it is filled.
+        ASSERT_EQ(tokens.capacity(), tokens.size()) << testing::PrintToString(text);
+    }
+}
+
+// Long runs are cut at 63 bytes wherever they lie relative to the blocks the
+// splitter works in.
+TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset) {
+    for (std::size_t offset = 0; offset < 70; ++offset) {
+        for (std::size_t length = 1; length <= 200; ++length) {
+            std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
+            std::vector<std::string> tokens = splitTokens(text);
+            ASSERT_EQ(tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
+            ASSERT_EQ(tokens.capacity(), tokens.size()) << "offset " << offset << ", length " << length;
+        }
     }
 }
 
