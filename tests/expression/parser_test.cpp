@@ -94,10 +94,20 @@ INSTANTIATE_TEST_SUITE_P(Functions, ParserWhole, testing::Values(
     ParseCase{"abs2", 2, DOUBLE, 0},
     ParseCase{"abs", 0, DOUBLE, 0},
     ParseCase{"neg(3)", -3, DOUBLE, 0},
+    ParseCase{"neg 3+1", -4, DOUBLE, 0},
     ParseCase{"fact(5)", 120, DOUBLE, 0},
     ParseCase{"fact 3*2", 720, DOUBLE, 0},
     ParseCase{"fact(", 1, DOUBLE, 0},
     ParseCase{"fact(171)", positiveInfinity, DOUBLE, EXC_OVERFLOW}));
+
+// abs and neg pass on the outcome of their argument instead of hiding it.
+INSTANTIATE_TEST_SUITE_P(SignFunctionsKeepOutcome, ParserWhole, testing::Values(
+    ParseCase{"abs(1/0)", positiveInfinity, FLT128, EXC_INVALID | EXC_OVERFLOW},
+    ParseCase{"neg(1/0)", -positiveInfinity, FLT128, EXC_INVALID | EXC_OVERFLOW},
+    ParseCase{"abs(-1/0)", positiveInfinity, FLT128, EXC_INVALID | EXC_NEG_INF},
+    ParseCase{"neg fact(171)", -positiveInfinity, DOUBLE, EXC_OVERFLOW},
+    ParseCase{"abs(1.2.3)", 1.2Q, FLT128, EXC_SYNTAX},
+    ParseCase{"abs(1/3*3)", 1, DOUBLE, 0}));
 
 INSTANTIATE_TEST_SUITE_P(UnknownNames, ParserWhole, testing::Values(
     ParseCase{"foo(2)", 0, DOUBLE, 0},
