@@ -3,9 +3,10 @@
 //
 // Malformed input is never rejected: each construct that cannot be completed
 // is finished by a fixed fallback (a missing operand is zero, a missing ")",
-// "(" or "," is passed over). Only two faults are reported, as EXC_SYNTAX in
-// num_except with a zero result: tokens left over after the expression, and
-// nesting deeper than maxNesting.
+// "(" or "," is passed over). Two faults are reported, as EXC_SYNTAX in
+// num_except with a double zero result: tokens left over after the
+// expression, and nesting deeper than maxNesting. All other bits come from the
+// Number operations and literals; abs and neg pass on those of their argument.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +18,17 @@
 class Parser : public Tokenizer {
 public:
     // Each "(", unary "-", "^" and function call nests one level of recursion;
-    // beyond this many levels the stack would be at risk, so the evaluation
-    // stops there. Real expressions come nowhere near it.
+    // beyond this many levels the evaluation stops. Real expressions come
+    // nowhere near it, and at the bound even the deepest kind of nesting takes
+    // well under a quarter of an 8 MiB stack, also with the larger frames of
+    // a sanitizer build.
     static constexpr std::size_t maxNesting = 1000;
 
     explicit Parser(const std::string& text);
 
     Number parse();
 
+    // Out of line, so that its Token temporary is not part of every frame.
     [[gnu::noinline]] void nextToken();
     bool accept(const std::string& s);
     void expect(const std::string& s);
