@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(Values, BridgeEvaluate, testing::Values(
     EvaluateCase{"0.1", "0.1"},
     EvaluateCase{"-2^2", "4"},
     EvaluateCase{"2^3^2", "512"},
+    EvaluateCase{"abs -3+1", "2"},
+    EvaluateCase{"2*abs 3+1", "8"},
+    EvaluateCase{"fact 3*2", "720"},
+    EvaluateCase{"pow 2,3", "8"},
+    EvaluateCase{"nroot 16 4", "2"},
+    EvaluateCase{"neg 3", "-3"},
+    EvaluateCase{"ABS(3)", "0"},
+    EvaluateCase{"fact(", "1"},
     EvaluateCase{"2+", "2"},
     EvaluateCase{"(1", "1"},
     EvaluateCase{"pow(2)", "1"},
@@ -75,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cut, BridgeEvaluate, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
     EvaluateCase{"0/0", "Error 2"},
     EvaluateCase{"pow(-8,0.5)", "Error 2"},
+    EvaluateCase{"nroot(-8,3)", "Error 2"},
     EvaluateCase{"1.2.3", "Error 4"},
     EvaluateCase{"1,5", "Error 4"},
     EvaluateCase{"2(3)", "Error 4"},
@@ -92,12 +101,17 @@ INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
     EvaluateCase{"abs(0/0)", "Error 2"},
     EvaluateCase{"neg(1/0)", "Error 22"},
     EvaluateCase{"fact(171)", "Error 20"},
+    EvaluateCase{twoTo1023 + "*" + twoTo1023, "Error 20"},
     EvaluateCase{"1/0", "Error 22"},
     EvaluateCase{"nroot(8)", "Error 22"},
+    EvaluateCase{"fact(-1)", "Error 22"},
+    EvaluateCase{"pow(0,-1)", "Error 22"},
     EvaluateCase{"1/0 2", "Error 26"},
     EvaluateCase{"neg(" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
+    EvaluateCase{"(0-" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
     EvaluateCase{"pow(10,-5000)", "Error 40"},
-    EvaluateCase{"10^-5000", "Error 40"}));
+    EvaluateCase{"10^-5000", "Error 40"},
+    EvaluateCase{"fact(4294967295.5)", "Error 62"}));
 
 // An unknown name drops its argument, whose operation then is the last one,
 // and goes on with the literal after it, whose bits are added.
