@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int maxSignificantDigits = 19;  // 10^19 - 1 < 2^64
@@ -58,6 +62,19 @@ bool isDouble(__float128 value) {
     return (std::bit_cast<unsigned __int128>(value) & lowFractionBits) == 0;
 }
 
+// The binary128 value with the given bits. Going through an SSE register
+// avoids a store of two halves followed by a 16-byte load, which the processor
+// cannot forward.
+__float128 fromBits(unsigned __int128 bits) {
+#if defined(__SSE2__)
+    auto high = static_cast<long long>(static_cast<std::uint64_t>(bits >> 64));
+    auto low = static_cast<long long>(static_cast<std::uint64_t>(bits));
+    return std::bit_cast<__float128>(_mm_set_epi64x(high, low));
+#else
+    return std::bit_cast<__float128>(bits);
+#endif
+}
+
 // The exact binary128 form of a positive normal double or of +0, built from
 // its bits: the library's conversion reads the rounding mode from MXCSR,
 // which costs more than all the rest of a short conversion.
@@ -68,7 +85,7 @@ __float128 widen(double value) {
     constexpr std::uint64_t rebias = 16383 - 1023;
     unsigned __int128 exponent = (bits >> 52) + rebias;
     unsigned __int128 fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    return std::bit_cast<__float128>(exponent << 112 | fraction << 60);
+    return fromBits(exponent << 112 | fraction << 60);
 }
 
 // The general conversion keeps the binary128 result in the stale field of a
@@ -109,16 +126,105 @@ Number convertInteger(std::uint64_t digits) {
     return Number(static_cast<__float128>(digits));
 }
 
+// 5^k is odd, so it has an inverse modulo 2^64; multiplying by that inverse
+// divides exactly, and m is a multiple of 5^k exactly when the product is no
+// larger than the largest quotient, (2^64 - 1) / 5^k. No division instruction.
+struct ExactDivisor {
+    std::uint64_t inverse;
+    std::uint64_t largestQuotient;
+};
+
+constexpr std::array<ExactDivisor, powersOfFive.size()> exactDivisorsOfFive = [] {
+    constexpr std::uint64_t inverseOfFive = 0xcccccccccccccccd;  // 5 * this = 1 modulo 2^64
+    std::array<ExactDivisor, powersOfFive.size()> divisors{};
+    std::uint64_t inverse = 1;
+    for (std::size_t k = 0; k < divisors.size(); ++k) {
+        divisors[k] = {inverse, ~std::uint64_t{0} / powersOfFive[k]};
+        inverse *= inverseOfFive;
+    }
+    return divisors;
+}();
+
 // digits / 10^k = (digits / 5^k) / 2^k: a binary fraction when 5^k divides
 // the digits, and then exact in double if the quotient fits the significand.
 std::optional<Number> convertBinaryFraction(ShortDecimal decimal) {
-    int k = decimal.fractionDigits;
-    if (k >= static_cast<int>(powersOfFive.size()) || decimal.digits % powersOfFive[k] != 0)
+    auto k = static_cast<std::size_t>(decimal.fractionDigits);
+    if (k >= exactDivisorsOfFive.size())
         return std::nullopt;
-    std::uint64_t quotient = decimal.digits / powersOfFive[k];
-    if (!fitsDoubleSignificand(quotient))
+    std::uint64_t quotient = decimal.digits * exactDivisorsOfFive[k].inverse;
+    if (quotient > exactDivisorsOfFive[k].largestQuotient || !fitsDoubleSignificand(quotient))
         return std::nullopt;
-    return doubleMode(static_cast<double>(quotient) * powerOfTwo(-k));
+    return doubleMode(static_cast<double>(quotient) * powerOfTwo(-decimal.fractionDigits));
+}
+
+// floor(2^(127 + w) / 5^k), w the bit width of 5^k: a reciprocal of 5^k with
+// its top bit at 2^127, by bitwise long division.
+constexpr unsigned __int128 reciprocalOfPowerOfFive(int k) {
+    std::uint64_t divisor = powersOfFive[static_cast<std::size_t>(k)];
+    int numeratorBits = 127 + std::bit_width(divisor);
+    unsigned __int128 quotient = 0;
+    std::uint64_t remainder = 0;
+    for (int bit = numeratorBits; bit >= 0; --bit) {
+        unsigned __int128 twice = static_cast<unsigned __int128>(remainder) * 2 + (bit == numeratorBits);
+        quotient = quotient * 2 + (twice >= divisor);
+        remainder = static_cast<std::uint64_t>(twice >= divisor ? twice - divisor : twice);
+    }
+    return quotient;
+}
+
+constexpr std::array<unsigned __int128, powersOfFive.size()> reciprocalsOfFive = [] {
+    std::array<unsigned __int128, powersOfFive.size()> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k)
+        reciprocals[k] = reciprocalOfPowerOfFive(static_cast<int>(k));
+    return reciprocals;
+}();
+
+// Rounds (q + r / d) / 2^drop to nearest, ties to even: q holds the 113-bit
+// result and `drop` more bits, r / d is the rest of the exact quotient.
+unsigned __int128 roundAway(unsigned __int128 q, int drop, std::uint64_t r) {
+    unsigned __int128 dropped = q & ((static_cast<unsigned __int128>(1) << drop) - 1);
+    unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+    q >>= drop;
+    bool up = dropped > half || (dropped == half && (r != 0 || (q & 1) != 0));
+    return q + up;
+}
+
+// m / 10^k correctly rounded to binary128 without floating-point operations,
+// for 1 <= k < 28 and m > 0. With 10^k = 5^k * 2^k and the reciprocal of 5^k,
+// a 64 x 128-bit product gives the quotient's leading 115 bits or one less;
+// the exact remainder, small enough for 128-bit wrap-around arithmetic,
+// corrects that and decides the rounding.
+__float128 divideByPowerOfTen(std::uint64_t m, int k) {
+    std::uint64_t d = powersOfFive[static_cast<std::size_t>(k)];
+    unsigned __int128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
+    int mBits = std::bit_width(m);
+    int dBits = std::bit_width(d);
+    // X = m * 2^t / d lies in (2^113, 2^115); its floor q is what is needed.
+    int t = 114 - mBits + dBits;
+
+    unsigned __int128 low = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal);
+    unsigned __int128 high = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal >> 64) + (low >> 64);
+    int shift = 13 + mBits;  // m * reciprocal / 2^shift approximates X from below by less than 1
+    unsigned __int128 q = shift >= 64 ? high >> (shift - 64)
+                                      : high << (64 - shift) | static_cast<std::uint64_t>(low) >> shift;
+
+    unsigned __int128 scaled = t < 128 ? static_cast<unsigned __int128>(m) << t : 0;
+    auto r = static_cast<std::uint64_t>(scaled - q * d);  // m * 2^t - q * d, which is below 2d
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+
+    int drop = std::bit_width(q) - 113;  // 1 or 2
+    unsigned __int128 significand = roundAway(q, drop, r);
+    int exponent = 112 + drop - t - k;  // of the leading bit
+    if (significand >> 113) {
+        significand >>= 1;
+        ++exponent;
+    }
+    unsigned __int128 biased = static_cast<unsigned __int128>(16383 + exponent);
+    unsigned __int128 fraction = significand & ((static_cast<unsigned __int128>(1) << 112) - 1);
+    return fromBits(biased << 112 | fraction);
 }
 
 Number convertFraction(ShortDecimal decimal) {
@@ -126,7 +232,10 @@ Number convertFraction(ShortDecimal decimal) {
         return doubleMode(0.0);
     if (std::optional<Number> exact = convertBinaryFraction(decimal))
         return *exact;
-    __float128 value = static_cast<__float128>(decimal.digits) / powersOfTen[decimal.fractionDigits];
+    int k = decimal.fractionDigits;
+    __float128 value = k < static_cast<int>(powersOfFive.size())
+                           ? divideByPowerOfTen(decimal.digits, k)
+                           : static_cast<__float128>(decimal.digits) / powersOfTen[k];
     if (isDouble(value))
         return doubleMode(static_cast<double>(value));
     return Number(value);
