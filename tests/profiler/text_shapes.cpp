@@ -54,6 +54,18 @@ std::string binaryFractionText(Random& random) {
     return text.substr(0, text.size() - fraction) + "." + text.substr(text.size() - fraction);
 }
 
+// Up to 19 digits of every bit width, with 1 to 30 of them behind the point:
+// every pairing of the sizes of numerator and power of ten in the shortcut.
+std::string scaledIntegerText(Random& random) {
+    std::uint64_t limit = std::uint64_t{1} << uniform(random, 0, 63);
+    std::uint64_t value = std::uniform_int_distribution<std::uint64_t>(limit / 2, limit - 1 + (limit == 1))(random);
+    std::string text = std::to_string(value % 10000000000000000000u);
+    std::size_t fraction = static_cast<std::size_t>(uniform(random, 1, 30));
+    if (text.size() <= fraction)
+        text.insert(0, fraction + 1 - text.size(), '0');
+    return text.substr(0, text.size() - fraction) + "." + text.substr(text.size() - fraction);
+}
+
 // A double printed in fixed point with a random number of digits, so texts
 // that lie on or right next to a double are common.
 std::string printedDoubleText(Random& random) {
@@ -95,8 +107,9 @@ bool sameBits(Number const& a, Number const& b) {
 }  // namespace
 
 std::string randomNumberText(Random& random) {
-    static const std::array<std::function<std::string(Random&)>, 7> shapes{
-        integerText, decimalText, shortDecimalText, shortDecimalText, binaryFractionText, printedDoubleText, decoratedText};
+    static const std::array<std::function<std::string(Random&)>, 8> shapes{
+        integerText,        decimalText,       shortDecimalText, shortDecimalText,
+        binaryFractionText, scaledIntegerText, printedDoubleText, decoratedText};
     return shapes[uniform(random, 0, shapes.size() - 1)](random);
 }
 
