@@ -11,6 +11,9 @@ ApplicationWindow {
     readonly property real aspectRatio: 940 / 580
     readonly property real scaleFactor: Math.min(width / 940, height / 580)
     property bool helpVisible: false
+    // Kept apart from the view's contentX, which the Flickable itself moves
+    // while a resize passes through intermediate sizes.
+    property real scrollOffset: 0
 
     // Keys whose label is not the text they put into the expression.
     readonly property var insertedTexts: ({
@@ -32,8 +35,12 @@ ApplicationWindow {
         const expressionWidth = exprMetrics.boundingRect(expression.text).width + expression.rightPadding
         const resultWidth = resMetrics.boundingRect(result.text).width + result.rightPadding
         displayFlick.contentWidth = Math.max(expressionWidth, resultWidth, displayBox.width)
-        displayFlick.contentX = Math.min(displayFlick.contentX,
-                                         displayFlick.contentWidth - displayBox.width)
+        scrollTo(scrollOffset)
+    }
+
+    function scrollTo(offset) {
+        scrollOffset = Math.max(0, Math.min(displayFlick.contentWidth - displayBox.width, offset))
+        displayFlick.contentX = scrollOffset
     }
 
     function removeLastCharacter() {
@@ -63,10 +70,9 @@ ApplicationWindow {
         } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
             evaluateExpression()
         } else if (event.key === Qt.Key_Right) {
-            displayFlick.contentX = Math.min(displayFlick.contentWidth - displayBox.width,
-                                             displayFlick.contentX + step)
+            scrollTo(scrollOffset + step)
         } else if (event.key === Qt.Key_Left) {
-            displayFlick.contentX = Math.max(0, displayFlick.contentX - step)
+            scrollTo(scrollOffset - step)
         } else {
             event.accepted = false
         }
@@ -108,7 +114,10 @@ ApplicationWindow {
             border.width: 1
             radius: 12 * root.scaleFactor
             clip: true
-            onWidthChanged: root.updateDisplayWidth()
+            // A resize changes the fonts and this width one after the other;
+            // measuring once all of them have landed keeps the scroll offset
+            // from being clamped against a half-updated display.
+            onWidthChanged: Qt.callLater(root.updateDisplayWidth)
 
             Flickable {
                 id: displayFlick
@@ -152,13 +161,13 @@ ApplicationWindow {
         FontMetrics {
             id: exprMetrics
             font: expression.font
-            onFontChanged: root.updateDisplayWidth()
+            onFontChanged: Qt.callLater(root.updateDisplayWidth)
         }
 
         FontMetrics {
             id: resMetrics
             font: result.font
-            onFontChanged: root.updateDisplayWidth()
+            onFontChanged: Qt.callLater(root.updateDisplayWidth)
         }
 
         Item {

@@ -38,6 +38,7 @@ TestCase {
         win.height = height
         tryCompare(win.contentItem, "width", width)
         tryCompare(win.contentItem, "height", height)
+        waitForRendering(win.contentItem)
     }
 
     function keyButton(label) {

@@ -23,6 +23,8 @@ CalculatorTestCase {
               keys: ["2", "+", "3", "=", "C"], expression: "", result: "" },
             { tag: "times is evaluated as * and stays shown",
               keys: ["2", "×", "3", "="], expression: "2×3", result: "6" },
+            { tag: "every times sign is evaluated as *",
+              keys: ["2", "×", "3", "×", "4", "="], expression: "2×3×4", result: "24" },
             { tag: "every divide sign is evaluated as /",
               keys: ["8", "÷", "2", "÷", "2", "="], expression: "8÷2÷2", result: "2" },
             { tag: "the previous result stays while editing",

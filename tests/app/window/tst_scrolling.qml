@@ -110,14 +110,20 @@ CalculatorTestCase {
         fuzzyCompare(displayFlick.contentX, scrollLimit(), 1e-6)
     }
 
-    function test_widthFollowsWindowSize() {
+    // The offset keeps its place across a resize unless it lies beyond the
+    // new limit, which then pulls it back.
+    function test_widthAndOffsetFollowWindowSize() {
         showLongResult()
         scrollToLimit()
         resizeWindow(470, 290)
         fuzzyCompare(displayFlick.contentWidth, expectedDisplayWidth(metrics), 0.01)
-        verify(displayFlick.contentX <= scrollLimit() + 1e-6)
+        verify(scrollLimit() > 0)
+        fuzzyCompare(displayFlick.contentX, scrollLimit(), 1e-6)
+
+        typeKeys([leftArrow, leftArrow])
+        const offset = displayFlick.contentX
         resizeWindow(1400, 900)
         fuzzyCompare(displayFlick.contentWidth, expectedDisplayWidth(metrics), 0.01)
-        verify(displayFlick.contentX <= scrollLimit() + 1e-6)
+        fuzzyCompare(displayFlick.contentX, offset, 1e-6)
     }
 }
