@@ -22,17 +22,6 @@ const std::string argumentComma = ",";
     left = times ? left * right : left / right;
 }
 
-// abs and negate clear the register and record nothing of their own, so an
-// argument that failed (0/0, 1/0) would come out as a plain "nan" or "-inf".
-// Its outcome is carried over the call instead.
-Number keepingOutcome(const Number& argument, Number (Number::*function)() const)
-{
-    const int argumentOutcome = num_except;
-    Number result = (argument.*function)();
-    num_except |= argumentOutcome;
-    return result;
-}
-
 [[gnu::noinline]] Number negated(Number&& operand)
 {
     // A binary128 zero on the left makes every negated value binary128.
@@ -244,9 +233,9 @@ Number Parser::parseOneArgument(Function function)
     expect(closingParenthesis);
     switch (function) {
     case Function::abs:
-        return keepingOutcome(a, &Number::abs);
+        return a.abs();
     case Function::neg:
-        return keepingOutcome(a, &Number::negate);
+        return a.negate();
     case Function::fact:
         return a.factorial();
     default:

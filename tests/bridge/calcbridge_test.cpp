@@ -66,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Values, BridgeEvaluate, testing::Values(
     EvaluateCase{"(1", "1"},
     EvaluateCase{"pow(2)", "1"},
     EvaluateCase{"", "0"},
-    EvaluateCase{"100000000000000000000", "100000000000000000000"}));
+    EvaluateCase{"100000000000000000000", "100000000000000000000"},
+    // abs and neg record nothing of their own, so a non-finite argument shows as such.
+    EvaluateCase{"abs(0/0)", "nan"},
+    EvaluateCase{"neg(1/0)", "-inf"}));
 
 // Behind the separator at most ten characters are kept, truncated, zeros and all.
 INSTANTIATE_TEST_SUITE_P(Cut, BridgeEvaluate, testing::Values(
@@ -98,8 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
     EvaluateCase{"-1/0", "Error 12"},
     EvaluateCase{"-fact(171)", "Error 10"},
     EvaluateCase{"0/0)", "Error 6"},
-    EvaluateCase{"abs(0/0)", "Error 2"},
-    EvaluateCase{"neg(1/0)", "Error 22"},
     EvaluateCase{"fact(171)", "Error 20"},
     EvaluateCase{twoTo1023 + "*" + twoTo1023, "Error 20"},
     EvaluateCase{"1/0", "Error 22"},

@@ -100,13 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Functions, ParserWhole, testing::Values(
     ParseCase{"fact(", 1, DOUBLE, 0},
     ParseCase{"fact(171)", positiveInfinity, DOUBLE, EXC_OVERFLOW}));
 
-// abs and neg pass on the outcome of their argument instead of hiding it.
-INSTANTIATE_TEST_SUITE_P(SignFunctionsKeepOutcome, ParserWhole, testing::Values(
-    ParseCase{"abs(1/0)", positiveInfinity, FLT128, EXC_INVALID | EXC_OVERFLOW},
-    ParseCase{"neg(1/0)", -positiveInfinity, FLT128, EXC_INVALID | EXC_OVERFLOW},
-    ParseCase{"abs(-1/0)", positiveInfinity, FLT128, EXC_INVALID | EXC_NEG_INF},
-    ParseCase{"neg fact(171)", -positiveInfinity, DOUBLE, EXC_OVERFLOW},
-    ParseCase{"abs(1.2.3)", 1.2Q, FLT128, EXC_SYNTAX},
+// abs and neg start a new outcome like every other function: they clear the
+// register and record nothing, so the bits of their argument are gone.
+INSTANTIATE_TEST_SUITE_P(SignFunctionsStartAfresh, ParserWhole, testing::Values(
+    ParseCase{"abs(1/0)", positiveInfinity, FLT128, 0},
+    ParseCase{"neg(1/0)", -positiveInfinity, FLT128, 0},
+    ParseCase{"abs(-1/0)", positiveInfinity, FLT128, 0},
+    ParseCase{"neg fact(171)", -positiveInfinity, DOUBLE, 0},
+    ParseCase{"abs(1.2.3)", 1.2Q, FLT128, 0},
     ParseCase{"abs(1/3*3)", 1, DOUBLE, 0}));
 
 INSTANTIATE_TEST_SUITE_P(UnknownNames, ParserWhole, testing::Values(
