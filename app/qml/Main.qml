@@ -87,6 +87,10 @@ ApplicationWindow {
     color: "#222"
 
     Component.onCompleted: updateDisplayWidth()
+    // The fonts and the display width all follow the scale factor, but one
+    // after the other; measuring once they have all landed keeps the scroll
+    // offset from being clamped against a half-updated display.
+    onScaleFactorChanged: Qt.callLater(updateDisplayWidth)
 
     CalcBridge {
         id: calcBridge
@@ -114,10 +118,6 @@ ApplicationWindow {
             border.width: 1
             radius: 12 * root.scaleFactor
             clip: true
-            // A resize changes the fonts and this width one after the other;
-            // measuring once all of them have landed keeps the scroll offset
-            // from being clamped against a half-updated display.
-            onWidthChanged: Qt.callLater(root.updateDisplayWidth)
 
             Flickable {
                 id: displayFlick
@@ -161,13 +161,11 @@ ApplicationWindow {
         FontMetrics {
             id: exprMetrics
             font: expression.font
-            onFontChanged: Qt.callLater(root.updateDisplayWidth)
         }
 
         FontMetrics {
             id: resMetrics
             font: result.font
-            onFontChanged: Qt.callLater(root.updateDisplayWidth)
         }
 
         Item {
@@ -268,15 +266,13 @@ ApplicationWindow {
             wrapMode: Text.WordWrap
             color: "white"
             font.pixelSize: 16 * root.scaleFactor
-            text: [
-                "x! - fact(x)",
-                "xⁿ - pow(x, n)",
-                "|x| - abs(x)",
-                "ⁿ√ - nroot(x, n)",
-                "Use -> or <- to scroll result",
-                "",
-                "Click on the '?' button to close this help."
-            ].join("\n")
+            text: "x! - fact(x)\n"
+                  + "xⁿ - pow(x, n)\n"
+                  + "|x| - abs(x)\n"
+                  + "ⁿ√ - nroot(x, n)\n"
+                  + "Use -> or <- to scroll result\n"
+                  + "\n"
+                  + "Click on the '?' button to close this help."
         }
 
         // Swallows every click on the panel so that the keys beneath stay untouched.

@@ -38,7 +38,7 @@ TestCase {
         win.height = height
         tryCompare(win.contentItem, "width", width)
         tryCompare(win.contentItem, "height", height)
-        waitForRendering(win.contentItem)
+        wait(0)  // lets the window finish measuring at its new size
     }
 
     function keyButton(label) {
