@@ -1,11 +1,12 @@
 // The profiler program as a user runs it: its output, messages and exit status.
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
 #include "process.h"
 
@@ -34,18 +35,41 @@ protected:
     fs::path dir_;
 };
 
-// Times as the stream's default format writes them: up to six significant
+// A time as the stream's default format writes it: up to six significant
 // digits, exponent notation for large and small values.
-std::string const time = R"([0-9]+(\.[0-9]+)?(e[-+][0-9]+)? ms\n)";
+bool isTimeText(std::string const& text) {
+    regex_t pattern;
+    if (regcomp(&pattern, "^[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?$", REG_EXTENDED | REG_NOSUB) != 0)
+        return false;
+    bool matches = regexec(&pattern, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&pattern);
+    return matches;
+}
 
-std::string reportPattern(std::size_t tokens, std::string const& result) {
-    return "Loaded " + std::to_string(tokens) + " tokens\n"
-           "Parsing tokens: " + time +
-           "Accumulation: " + time +
-           "Compute stddev: " + time +
-           "Formatting result: " + time +
-           "Total \\(sum\\): " + time + "\n"
-           "Sample stddev: " + std::regex_replace(result, std::regex(R"(\.)"), R"(\.)") + "\n";
+std::vector<std::string> linesOf(std::string const& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Checks the whole standard output: the count, five timed lines, an empty
+// line and the result, each line ended by a newline.
+void expectReport(std::string const& out, std::size_t tokens, std::string const& result) {
+    static std::vector<std::string> const timed = {"Parsing tokens: ", "Accumulation: ", "Compute stddev: ",
+                                                   "Formatting result: ", "Total (sum): "};
+    std::vector<std::string> lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 8u) << out;
+    EXPECT_TRUE(out.ends_with("\n"));
+    EXPECT_EQ(lines[0], "Loaded " + std::to_string(tokens) + " tokens");
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        std::string const& line = lines[i + 1];
+        ASSERT_TRUE(line.starts_with(timed[i]) && line.ends_with(" ms")) << line;
+        EXPECT_TRUE(isTimeText(line.substr(timed[i].size(), line.size() - timed[i].size() - 3))) << line;
+    }
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], "Sample stddev: " + result);
 }
 
 struct ReportCase {
@@ -62,7 +86,7 @@ TEST_P(ProfilerReport, WritesCountTimesAndResult) {
     ProcessResult run = runProcess(profiler, {"profiler", writeFile(c.content)});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(reportPattern(c.tokens, c.result)))) << run.out;
+    expectReport(run.out, c.tokens, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
