@@ -64,6 +64,23 @@ Number decode(std::span<const std::uint8_t> bytes)
     }
 }
 
+enum class Arithmetic { add, subtract, multiply, divide };
+
+template <class T>
+T compute(Arithmetic op, T a, T b)
+{
+    switch (op) {
+    case Arithmetic::add:
+        return a + b;
+    case Arithmetic::subtract:
+        return a - b;
+    case Arithmetic::multiply:
+        return a * b;
+    default:
+        return a / b;
+    }
+}
+
 using BinaryForm = Number (*)(Number& receiver, Number& argument);
 using AliasedForm = Number (*)(Number& both);
 
@@ -72,6 +89,7 @@ using AliasedForm = Number (*)(Number& both);
 // Compound forms report the receiver as their result.
 struct Operator {
     const char* name;
+    Arithmetic arithmetic;
     bool compound;
     BinaryForm byLvalue;
     BinaryForm byRvalue;
@@ -81,21 +99,21 @@ struct Operator {
 
 // clang-format off
 const Operator operators[] = {
-    {"+=", true, [](Number& a, Number& b) { return Number(a += b); }, [](Number& a, Number& b) { return Number(a += std::move(b)); },
+    {"+=", Arithmetic::add, true, [](Number& a, Number& b) { return Number(a += b); }, [](Number& a, Number& b) { return Number(a += std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x += same); }, [](Number& x) { Number& same = x; return Number(x += std::move(same)); }},
-    {"-=", true, [](Number& a, Number& b) { return Number(a -= b); }, [](Number& a, Number& b) { return Number(a -= std::move(b)); },
+    {"-=", Arithmetic::subtract, true, [](Number& a, Number& b) { return Number(a -= b); }, [](Number& a, Number& b) { return Number(a -= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x -= same); }, [](Number& x) { Number& same = x; return Number(x -= std::move(same)); }},
-    {"*=", true, [](Number& a, Number& b) { return Number(a *= b); }, [](Number& a, Number& b) { return Number(a *= std::move(b)); },
+    {"*=", Arithmetic::multiply, true, [](Number& a, Number& b) { return Number(a *= b); }, [](Number& a, Number& b) { return Number(a *= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x *= same); }, [](Number& x) { Number& same = x; return Number(x *= std::move(same)); }},
-    {"/=", true, [](Number& a, Number& b) { return Number(a /= b); }, [](Number& a, Number& b) { return Number(a /= std::move(b)); },
+    {"/=", Arithmetic::divide, true, [](Number& a, Number& b) { return Number(a /= b); }, [](Number& a, Number& b) { return Number(a /= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x /= same); }, [](Number& x) { Number& same = x; return Number(x /= std::move(same)); }},
-    {"+", false, [](Number& a, Number& b) { return a + b; }, [](Number& a, Number& b) { return a + std::move(b); },
+    {"+", Arithmetic::add, false, [](Number& a, Number& b) { return a + b; }, [](Number& a, Number& b) { return a + std::move(b); },
                  [](Number& x) { Number& same = x; return x + same; }, [](Number& x) { Number& same = x; return x + std::move(same); }},
-    {"-", false, [](Number& a, Number& b) { return a - b; }, [](Number& a, Number& b) { return a - std::move(b); },
+    {"-", Arithmetic::subtract, false, [](Number& a, Number& b) { return a - b; }, [](Number& a, Number& b) { return a - std::move(b); },
                  [](Number& x) { Number& same = x; return x - same; }, [](Number& x) { Number& same = x; return x - std::move(same); }},
-    {"*", false, [](Number& a, Number& b) { return a * b; }, [](Number& a, Number& b) { return a * std::move(b); },
+    {"*", Arithmetic::multiply, false, [](Number& a, Number& b) { return a * b; }, [](Number& a, Number& b) { return a * std::move(b); },
                  [](Number& x) { Number& same = x; return x * same; }, [](Number& x) { Number& same = x; return x * std::move(same); }},
-    {"/", false, [](Number& a, Number& b) { return a / b; }, [](Number& a, Number& b) { return a / std::move(b); },
+    {"/", Arithmetic::divide, false, [](Number& a, Number& b) { return a / b; }, [](Number& a, Number& b) { return a / std::move(b); },
                  [](Number& x) { Number& same = x; return x / same; }, [](Number& x) { Number& same = x; return x / std::move(same); }},
 };
 // clang-format on
@@ -129,6 +147,39 @@ Outcome applyAliased(AliasedForm form, const Number& x)
     return {result, both, both, reg};
 }
 
+__float128 widened(const Number& n)
+{
+    return n.prec == PREC::DOUBLE ? __float128(n.dbl) : n.flt128;
+}
+
+bool holdsNan(const Number& n)
+{
+    return n.prec == PREC::DOUBLE ? std::isnan(n.dbl) : isnanq(n.flt128);
+}
+
+// testFlags classifies every result: an infinity or a NaN always leaves its bit.
+void checkClassBits(const Number& result, int reg)
+{
+    const __float128 value = widened(result);
+    if (isinfq(value))
+        require((reg & (signbitq(value) ? EXC_NEG_INF : EXC_OVERFLOW)) != 0, "an infinite result sets its bit");
+    if (isnanq(value))
+        require((reg & EXC_INVALID) != 0, "a NaN result sets EXC_INVALID");
+}
+
+// The value an operator must deliver: the double result when the double
+// attempt stands, otherwise the binary128 result from the exact operands.
+void checkResultValue(const Operator& op, const Number& result, const Number& x, const Number& y)
+{
+    const Number expected = result.prec == PREC::DOUBLE
+        ? Number(compute(op.arithmetic, x.dbl, y.dbl))
+        : Number(compute(op.arithmetic, widened(x), widened(y)));
+    if (holdsNan(expected))
+        require(holdsNan(result), "a NaN result where IEEE arithmetic gives one");
+    else
+        require(fuzz::sameValue(result, expected), "the result is the IEEE result of its mode");
+}
+
 void checkResultMode(const Operator& op, const Outcome& out, const Number& x, const Number& y)
 {
     require(fuzz::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
@@ -148,6 +199,8 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     const Outcome byLvalue = apply(op.byLvalue, x, y);
     const Outcome byRvalue = apply(op.byRvalue, x, y);
     checkResultMode(op, byLvalue, x, y);
+    checkResultValue(op, byLvalue.result, x, y);
+    checkClassBits(byLvalue.result, byLvalue.reg);
     require(fuzz::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
     require(fuzz::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
     require(fuzz::sameValue(byLvalue.argument, byRvalue.argument), "&& and & forms leave the same argument");
@@ -192,16 +245,8 @@ void checkFunction(const Function& f, const Number& x, const Number& y)
     require(f.setsBits || reg == 0, "abs and negate set no bit");
     require(result.prec == (f.alwaysQuad ? PREC::FLT128 : x.prec), "function result has its specified mode");
     require(fuzz::unusedFieldIsZero(result), "function results zero the unused field");
-}
-
-__float128 widened(const Number& n)
-{
-    return n.prec == PREC::DOUBLE ? __float128(n.dbl) : n.flt128;
-}
-
-bool holdsNan(const Number& n)
-{
-    return n.prec == PREC::DOUBLE ? std::isnan(n.dbl) : isnanq(n.flt128);
+    if (f.setsBits)
+        checkClassBits(result, reg);
 }
 
 // Promotion by a comparison: the double operand becomes its exact binary128
