@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/calcbridge.h"
+#include "expression/parser.h"
 #include "checks.h"
 
 using fuzz::require;
@@ -17,6 +18,24 @@ namespace {
 std::string errorText(int reg)
 {
     return "Error " + QString::number(reg, 16).toStdString();
+}
+
+// The value text as the bridge has to show it: toString's text with at most
+// ten characters kept behind the first "." (or, without one, the first ",").
+std::string cutToTenPlaces(std::string text)
+{
+    auto separator = text.find('.');
+    if (separator == std::string::npos)
+        separator = text.find(',');
+    if (separator != std::string::npos && text.size() > separator + 11)
+        text.resize(separator + 11);
+    return text;
+}
+
+std::string parsedText(const std::string& utf8)
+{
+    Parser parser(utf8);
+    return parser.parse().toString();
 }
 
 }  // namespace
@@ -36,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A value: at most ten characters behind the separator; an inf or nan
     // text comes from abs or neg of a non-finite value, which set no bit.
     require(fuzz::isNumberText(shown, 10), "a clean register shows a number text cut to ten places");
+    require(shown == cutToTenPlaces(parsedText(expr.toStdString())), "the shown text is the value's text, cut");
     return 0;
 }
