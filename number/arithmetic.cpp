@@ -2,6 +2,7 @@
 // attempt while both operands are double, binary128 otherwise, and a
 // binary128 retry when the double attempt overflows or underflows.
 #include <functional>
+#include <type_traits>
 
 #include "number/operation.h"
 #include "number/promotion.h"
@@ -24,7 +25,10 @@ template <class Operation, class T>
 Number tested(T a, T b)
 {
     Number result(apply<Operation>(a, b));
-    result.testFlags();
+    if constexpr (std::is_same_v<T, double>)
+        recordOutcome(result, fpflags::readAfterDoubleArithmetic());
+    else
+        result.testFlags();
     return result;
 }
 

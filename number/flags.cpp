@@ -3,6 +3,7 @@
 
 #include "number/fpflags.h"
 #include "number/number.h"
+#include "number/operation.h"
 
 int num_except = 0;
 
@@ -38,11 +39,15 @@ int classBits(Number const& number)
 
 }  // namespace
 
+void recordOutcome(Number const& result, fpflags::State state)
+{
+    num_except |= flagBits(fpflags::raised(state)) | classBits(result);
+    fpflags::clear(state);
+}
+
 void Number::testFlags() const
 {
-    fpflags::State state = fpflags::read();
-    num_except |= flagBits(fpflags::raised(state)) | classBits(*this);
-    fpflags::clear(state);
+    recordOutcome(*this, fpflags::read());
 }
 
 void Number::clearFlags()

@@ -34,6 +34,17 @@ inline int raised(State state)
     return static_cast<int>(state.mxcsr | state.x87) & FE_ALL_EXCEPT;
 }
 
+// For the end of a double-mode operation. Double arithmetic runs in SSE and
+// never writes the x87 status word, which the start of the operation left
+// clear, so MXCSR alone holds what it raised; each read costs several ns.
+inline State readAfterDoubleArithmetic()
+{
+    State state;
+    asm volatile("stmxcsr %0" : "=m"(state.mxcsr));
+    state.x87 = 0;
+    return state;
+}
+
 inline void clear(State state)
 {
     if (state.mxcsr & FE_ALL_EXCEPT) {
@@ -65,6 +76,11 @@ inline State read()
 inline int raised(State state)
 {
     return state.flags;
+}
+
+inline State readAfterDoubleArithmetic()
+{
+    return read();
 }
 
 inline void clear(State state)

@@ -11,6 +11,10 @@ inline void beginOperation()
     num_except = 0;
 }
 
+// testFlags with flags already read: or-s the bits for them and for the
+// class of `result` into the register, then clears the flags.
+void recordOutcome(Number const& result, fpflags::State state);
+
 // Wraps a computed value, pinned before the flags are read, and records the
 // outcome of the computation in the register.
 template <class T>
