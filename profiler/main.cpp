@@ -1,6 +1,7 @@
 // profiler: the sample standard deviation of the numbers in a file, computed
 // with Number, and the time each phase of that work takes.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -47,5 +48,8 @@ int main(int argc, char** argv) {
     writeLoaded(std::cout, tokens.size());
     StddevRun run = runStddev(tokens);
     writeReport(std::cout, run);
-    return 0;
+    // The system takes back the memory of millions of tokens faster at the
+    // end of the process than their destructors would give it back.
+    std::cout.flush();
+    std::exit(0);
 }
