@@ -1,8 +1,8 @@
 // Built into a copy of the calculator's own main() and started with a locale
 // whose decimal separator is a comma. Once the event loop runs, it checks the
 // locale that start-up left behind, evaluates through the window and through
-// the "bridge" context property, and ends the program with the number of
-// failed checks as its exit status.
+// the "bridge" context property, and then closes the window, which ends the
+// program with status 0; a failed check ends it with the number of failures.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +75,12 @@ void checkRunningCalculator()
         check(evaluateThroughContextBridge(window) == QStringLiteral("0.75"),
               "the bridge property evaluates 0.5+0.25 to 0.75");
     }
-    QCoreApplication::exit(failures);
+    // With every check passed, closing the only window must end the program
+    // with the event loop's own status, 0.
+    if (failures || !window)
+        QCoreApplication::exit(failures ? failures : 1);
+    else
+        window->close();
 }
 
 void scheduleCheck()
