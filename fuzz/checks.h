@@ -1,10 +1,11 @@
-// Invariants shared by the fuzz targets. A broken invariant prints what broke
-// and aborts, which libFuzzer reports as a crash and keeps the input for.
+// Invariants shared by the fuzz targets. A broken invariant throws: under
+// libFuzzer the uncaught exception ends the run as a crash (its text is
+// printed) and the input is kept; the replay tests of the normal build report
+// it as a failure of the input that broke it.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,14 @@
 
 namespace fuzz {
 
+struct InvariantBroken : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 inline void require(bool holds, const char* what)
 {
-    if (!holds) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
+    if (!holds)
+        throw InvariantBroken(std::string("invariant broken: ") + what);
 }
 
 // Bits 0x02 to 0x40 are the only ones the register may ever hold.
