@@ -35,29 +35,29 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime_dir
 
 # Prints "<milliseconds to first frame> <peak resident kB at that frame>".
+# The report comes through a FIFO, so waiting for it costs no CPU that the
+# program under test could have used.
 measure_once() {
-  local program=$1 report=$runtime_dir/report
-  : > "$report"
+  local program=$1 fifo=$runtime_dir/report line
+  rm -f "$fifo"
+  mkfifo "$fifo"
   local start_us=${EPOCHREALTIME/./}
-  ZORBEL_REPORT_FIRST_FRAME=1 "$program" > "$report" 2> /dev/null &
+  ZORBEL_REPORT_FIRST_FRAME=1 "$program" > "$fifo" 2> /dev/null &
   local pid=$!
-  local waited=0
-  until grep -q '^first-frame-us ' "$report"; do
-    sleep 0.002
-    waited=$((waited + 1))
-    if [ $waited -gt $((timeout_s * 500)) ] || ! kill -0 "$pid" 2> /dev/null; then
-      echo "no first frame from $program" >&2
-      kill "$pid" 2> /dev/null || true
-      return 1
-    fi
-  done
+  exec 3< "$fifo"
+  if ! read -r -t "$timeout_s" -u 3 line || [[ $line != first-frame-us\ * ]]; then
+    echo "no first frame from $program" >&2
+    kill "$pid" 2> /dev/null || true
+    exec 3<&-
+    return 1
+  fi
   local peak_kb
   peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   kill "$pid"
   wait "$pid" 2> /dev/null || true
-  local frame_us
-  frame_us=$(awk '/^first-frame-us / { print $2 }' "$report")
-  echo "$(( (frame_us - start_us) / 1000 )).$(printf '%03d' $(( (frame_us - start_us) % 1000 ))) $peak_kb"
+  exec 3<&-
+  local elapsed_us=$(( ${line#first-frame-us } - start_us ))
+  printf '%d.%03d %s\n' $((elapsed_us / 1000)) $((elapsed_us % 1000)) "$peak_kb"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
