@@ -5,6 +5,7 @@
 // decided on the integers alone.
 #include "number/text_fast.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -25,26 +26,43 @@ struct ShortDecimal {
     int fractionDigits;    // the value is digits / 10^fractionDigits
 };
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Appends the digits at `p` to `value`; past the significant digits it wraps
+// harmlessly, since such a text is left to the general conversion.
+char const* appendDigits(char const* p, std::uint64_t& value) {
+    for (; isDigit(*p); ++p)
+        value = value * 10 + static_cast<unsigned char>(*p - '0');
+    return p;
+}
+
+char const* skipZeros(char const* p) {
+    while (*p == '0')
+        ++p;
+    return p;
+}
+
 std::optional<ShortDecimal> scan(char const* text) {
+    // Leading zeros, before the point and, when nothing else precedes them,
+    // after it, are no significant digits.
+    char const* p = skipZeros(text);
+    bool anyDigit = p != text;
     ShortDecimal decimal{0, 0};
-    int significant = 0;
-    bool anyDigit = false;
-    bool afterPoint = false;
-    for (char const* p = text; *p != '\0'; ++p) {
-        unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit < 10) {
-            if ((decimal.digits != 0 || digit != 0) && ++significant > maxSignificantDigits)
-                return std::nullopt;
-            decimal.digits = decimal.digits * 10 + digit;
-            decimal.fractionDigits += afterPoint;
-            anyDigit = true;
-        } else if (*p == '.' && !afterPoint) {
-            afterPoint = true;
-        } else {
-            return std::nullopt;
-        }
+    char const* significantStart = p;
+    p = appendDigits(p, decimal.digits);
+    long significant = p - significantStart;
+    if (*p == '.') {
+        char const* fractionStart = ++p;
+        if (decimal.digits == 0)
+            p = skipZeros(p);
+        significantStart = p;
+        p = appendDigits(p, decimal.digits);
+        significant += p - significantStart;
+        decimal.fractionDigits = static_cast<int>(std::min<long>(p - fractionStart, maxFractionDigits + 1));
+        anyDigit |= decimal.fractionDigits > 0;
     }
-    if (!anyDigit || decimal.fractionDigits > maxFractionDigits)
+    anyDigit |= significant > 0;
+    if (*p != '\0' || !anyDigit || significant > maxSignificantDigits || decimal.fractionDigits > maxFractionDigits)
         return std::nullopt;
     return decimal;
 }
@@ -90,11 +108,17 @@ __float128 widen(double value) {
 
 // The general conversion keeps the binary128 result in the stale field of a
 // double-mode Number; so does the shortcut.
-Number doubleMode(double value) {
-    Number number(value);
-    number.flt128 = widen(value);
-    return number;
-}
+// The three fields of the result, set at the end without a call to one of
+// Number's constructors, which lie in another translation unit.
+struct Fields {
+    double dbl;
+    __float128 flt128;
+    PREC prec;
+};
+
+Fields doubleMode(double value) { return {value, widen(value), PREC::DOUBLE}; }
+
+Fields quadMode(__float128 value) { return {0.0, value, PREC::FLT128}; }
 
 double powerOfTwo(int exponent) {
     return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent) << 52);
@@ -120,10 +144,10 @@ constexpr std::array<__float128, maxFractionDigits + 1> powersOfTen = [] {
     return powers;
 }();
 
-Number convertInteger(std::uint64_t digits) {
+Fields convertInteger(std::uint64_t digits) {
     if (fitsDoubleSignificand(digits))
         return doubleMode(static_cast<double>(digits));
-    return Number(static_cast<__float128>(digits));
+    return quadMode(static_cast<__float128>(digits));
 }
 
 // 5^k is odd, so it has an inverse modulo 2^64; multiplying by that inverse
@@ -147,7 +171,7 @@ constexpr std::array<ExactDivisor, powersOfFive.size()> exactDivisorsOfFive = []
 
 // digits / 10^k = (digits / 5^k) / 2^k: a binary fraction when 5^k divides
 // the digits, and then exact in double if the quotient fits the significand.
-std::optional<Number> convertBinaryFraction(ShortDecimal decimal) {
+std::optional<Fields> convertBinaryFraction(ShortDecimal decimal) {
     auto k = static_cast<std::size_t>(decimal.fractionDigits);
     if (k >= exactDivisorsOfFive.size())
         return std::nullopt;
@@ -227,10 +251,10 @@ __float128 divideByPowerOfTen(std::uint64_t m, int k) {
     return fromBits(biased << 112 | fraction);
 }
 
-Number convertFraction(ShortDecimal decimal) {
+Fields convertFraction(ShortDecimal decimal) {
     if (decimal.digits == 0)
         return doubleMode(0.0);
-    if (std::optional<Number> exact = convertBinaryFraction(decimal))
+    if (std::optional<Fields> exact = convertBinaryFraction(decimal))
         return *exact;
     int k = decimal.fractionDigits;
     __float128 value = k < static_cast<int>(powersOfFive.size())
@@ -238,7 +262,7 @@ Number convertFraction(ShortDecimal decimal) {
                            : static_cast<__float128>(decimal.digits) / powersOfTen[k];
     if (isDouble(value))
         return doubleMode(static_cast<double>(value));
-    return Number(value);
+    return quadMode(value);
 }
 
 }  // namespace
@@ -247,6 +271,9 @@ bool convertShortDecimal(char const* text, Number& out) {
     std::optional<ShortDecimal> decimal = scan(text);
     if (!decimal)
         return false;
-    out = decimal->fractionDigits == 0 ? convertInteger(decimal->digits) : convertFraction(*decimal);
+    Fields fields = decimal->fractionDigits == 0 ? convertInteger(decimal->digits) : convertFraction(*decimal);
+    out.dbl = fields.dbl;
+    out.flt128 = fields.flt128;
+    out.prec = fields.prec;
     return true;
 }
