@@ -1,8 +1,9 @@
 // Short decimals without strtoflt128. A text of at most 19 significant digits
-// is an integer m < 2^64 over 10^k. Both are exact in binary128 (10^k for
-// k <= 48), so one binary128 division rounds m / 10^k correctly, which is what
-// strtoflt128 delivers; whether that value is exact in double can often be
-// decided on the integers alone.
+// is an integer m < 2^64 over 10^k. strtoflt128 delivers m / 10^k rounded
+// correctly to binary128; so does integer arithmetic with a reciprocal of 5^k
+// (k < 28), and so does one binary128 division, since m and 10^k (k <= 48)
+// are exact in binary128. Whether the value is exact in double is decided on
+// the integers where that is possible.
 #include "number/text_fast.h"
 
 #include <algorithm>
@@ -106,8 +107,6 @@ __float128 widen(double value) {
     return fromBits(exponent << 112 | fraction << 60);
 }
 
-// The general conversion keeps the binary128 result in the stale field of a
-// double-mode Number; so does the shortcut.
 // The three fields of the result, set at the end without a call to one of
 // Number's constructors, which lie in another translation unit.
 struct Fields {
@@ -116,6 +115,8 @@ struct Fields {
     PREC prec;
 };
 
+// The general conversion keeps the binary128 result in the stale field of a
+// double-mode Number; so does the shortcut.
 Fields doubleMode(double value) { return {value, widen(value), PREC::DOUBLE}; }
 
 Fields quadMode(__float128 value) { return {0.0, value, PREC::FLT128}; }
@@ -124,8 +125,10 @@ double powerOfTwo(int exponent) {
     return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent) << 52);
 }
 
-constexpr std::array<std::uint64_t, 28> powersOfFive = [] {
-    std::array<std::uint64_t, 28> powers{};
+constexpr std::size_t powersOfFiveIn64Bits = 28;  // 5^27 < 2^63
+
+constexpr std::array<std::uint64_t, powersOfFiveIn64Bits> powersOfFive = [] {
+    std::array<std::uint64_t, powersOfFiveIn64Bits> powers{};
     std::uint64_t power = 1;
     for (std::uint64_t& p : powers) {
         p = power;
@@ -203,9 +206,41 @@ constexpr std::array<unsigned __int128, powersOfFive.size()> reciprocalsOfFive =
     return reciprocals;
 }();
 
-// Rounds (q + r / d) / 2^drop to nearest, ties to even: q holds the 113-bit
-// result and `drop` more bits, r / d is the rest of the exact quotient.
-unsigned __int128 roundAway(unsigned __int128 q, int drop, std::uint64_t r) {
+// The truncated quotient q = floor(m * 2^t / 5^k), in [2^113, 2^115), and
+// the remainder r of that division.
+struct ScaledQuotient {
+    unsigned __int128 q;
+    std::uint64_t r;
+    int t;
+};
+
+// With the reciprocal, a 64 x 128-bit product gives q or q - 1; the exact
+// remainder, below 2 * 5^k and so exact in 128-bit wrap-around arithmetic,
+// tells which. For 1 <= k < 28 and m > 0; no division instruction.
+ScaledQuotient divideByPowerOfFive(std::uint64_t m, int k) {
+    std::uint64_t d = powersOfFive[static_cast<std::size_t>(k)];
+    unsigned __int128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
+    int mBits = std::bit_width(m);
+    int t = 114 - mBits + std::bit_width(d);
+
+    unsigned __int128 low = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal);
+    unsigned __int128 high = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal >> 64) + (low >> 64);
+    int shift = 13 + mBits;  // m * reciprocal / 2^shift is below m * 2^t / d by less than 1
+    unsigned __int128 q = shift >= 64 ? high >> (shift - 64)
+                                      : high << (64 - shift) | static_cast<std::uint64_t>(low) >> shift;
+
+    unsigned __int128 scaled = t < 128 ? static_cast<unsigned __int128>(m) << t : 0;
+    auto r = static_cast<std::uint64_t>(scaled - q * d);
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    return {q, r, t};
+}
+
+// Rounds (q + r / d) / 2^drop to nearest, ties to even, where r / d < 1 is
+// the part of the exact quotient below q.
+unsigned __int128 roundToNearestEven(unsigned __int128 q, int drop, std::uint64_t r) {
     unsigned __int128 dropped = q & ((static_cast<unsigned __int128>(1) << drop) - 1);
     unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
     q >>= drop;
@@ -213,36 +248,13 @@ unsigned __int128 roundAway(unsigned __int128 q, int drop, std::uint64_t r) {
     return q + up;
 }
 
-// m / 10^k correctly rounded to binary128 without floating-point operations,
-// for 1 <= k < 28 and m > 0. With 10^k = 5^k * 2^k and the reciprocal of 5^k,
-// a 64 x 128-bit product gives the quotient's leading 115 bits or one less;
-// the exact remainder, small enough for 128-bit wrap-around arithmetic,
-// corrects that and decides the rounding.
+// m / 10^k = (m / 5^k) / 2^k, rounded correctly to binary128.
 __float128 divideByPowerOfTen(std::uint64_t m, int k) {
-    std::uint64_t d = powersOfFive[static_cast<std::size_t>(k)];
-    unsigned __int128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
-    int mBits = std::bit_width(m);
-    int dBits = std::bit_width(d);
-    // X = m * 2^t / d lies in (2^113, 2^115); its floor q is what is needed.
-    int t = 114 - mBits + dBits;
-
-    unsigned __int128 low = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal);
-    unsigned __int128 high = static_cast<unsigned __int128>(m) * static_cast<std::uint64_t>(reciprocal >> 64) + (low >> 64);
-    int shift = 13 + mBits;  // m * reciprocal / 2^shift approximates X from below by less than 1
-    unsigned __int128 q = shift >= 64 ? high >> (shift - 64)
-                                      : high << (64 - shift) | static_cast<std::uint64_t>(low) >> shift;
-
-    unsigned __int128 scaled = t < 128 ? static_cast<unsigned __int128>(m) << t : 0;
-    auto r = static_cast<std::uint64_t>(scaled - q * d);  // m * 2^t - q * d, which is below 2d
-    if (r >= d) {
-        ++q;
-        r -= d;
-    }
-
-    int drop = std::bit_width(q) - 113;  // 1 or 2
-    unsigned __int128 significand = roundAway(q, drop, r);
-    int exponent = 112 + drop - t - k;  // of the leading bit
-    if (significand >> 113) {
+    ScaledQuotient quotient = divideByPowerOfFive(m, k);
+    int drop = std::bit_width(quotient.q) - 113;  // 1 or 2 bits beyond the significand
+    unsigned __int128 significand = roundToNearestEven(quotient.q, drop, quotient.r);
+    int exponent = 112 + drop - quotient.t - k;  // of the leading bit
+    if (significand >> 113) {  // rounded up to the next power of two
         significand >>= 1;
         ++exponent;
     }
