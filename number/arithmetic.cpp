@@ -1,6 +1,8 @@
 // The sixteen arithmetic operators, all running one algorithm: a double
 // attempt while both operands are double, binary128 otherwise, and a
 // binary128 retry when the double attempt overflows or underflows.
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -21,10 +23,61 @@ T apply(T a, T b)
     return result;
 }
 
-template <class Operation, class T>
-Number tested(T a, T b)
+// The biased exponent field, read from the bits: a floating-point test
+// would be a library call for binary128 and could raise a flag itself.
+int exponentField(double x)
 {
-    Number result(apply<Operation>(a, b));
+    return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
+}
+
+int exponentField(__float128 x)
+{
+    return static_cast<int>((std::bit_cast<unsigned __int128>(x) >> 112) & 0x7fff);
+}
+
+template <class T>
+constexpr int infinityExponent = std::is_same_v<T, double> ? 0x7ff : 0x7fff;
+
+template <class T>
+bool isZero(T x)
+{
+    using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, unsigned __int128>;
+    return (std::bit_cast<Bits>(x) << 1) == 0;
+}
+
+// An operand that is zero or normal raises no flag by itself (no NaN, no
+// infinity, no subnormal).
+template <class T>
+bool isPlainOperand(T x)
+{
+    int exponent = exponentField(x);
+    return (exponent > 0 && exponent < infinityExponent<T>) || isZero(x);
+}
+
+// With plain operands, a sum, difference, product or quotient whose magnitude
+// lies between twice the smallest normal number and below the largest binade
+// can have raised nothing but inexact: invalid and division by zero give a
+// NaN or an infinity, overflow an infinity or the largest number, and a
+// result this far above the smallest normal number is never tiny.
+template <class T>
+bool isPlainResult(T x)
+{
+    int exponent = exponentField(x);
+    return exponent > 1 && exponent < infinityExponent<T> - 1;
+}
+
+// The usual outcome needs no reading of the flags, which costs several ns per
+// register: the register stays 0 and the inexact flag is dropped by writing
+// back the cleared state. Everything else takes the full test.
+template <class Operation, class T>
+Number tested(T a, T b, fpflags::State cleared)
+{
+    T value = apply<Operation>(a, b);
+    Number result(value);
+    if (isPlainOperand(a) && isPlainOperand(b) && isPlainResult(value)) {
+        fpflags::dropRaisedSince(cleared);
+        return result;
+    }
     if constexpr (std::is_same_v<T, double>)
         recordOutcome(result, fpflags::readAfterDoubleArithmetic());
     else
@@ -38,20 +91,20 @@ template <class Operation>
 Number combine(Number& receiver, Number& argument, Delivery delivery)
 {
     alignModes(receiver, argument);
-    beginOperation();
+    fpflags::State cleared = beginOperation();
     if (receiver.prec == PREC::FLT128)
-        return tested<Operation>(receiver.flt128, argument.flt128);
+        return tested<Operation>(receiver.flt128, argument.flt128, cleared);
 
     // Taken before anything is promoted, so that x op x retries from the
     // value x had before the operation.
     double a = receiver.dbl;
     double b = argument.dbl;
-    Number result = tested<Operation>(a, b);
+    Number result = tested<Operation>(a, b, cleared);
     if (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) {
         argument.setPrecision(PREC::FLT128);
         if (delivery == Delivery::binary)
             receiver.setPrecision(PREC::FLT128);
-        result = tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b));
+        result = tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
     }
     return result;
 }

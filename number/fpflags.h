@@ -55,6 +55,21 @@ inline void clear(State state)
         asm volatile("fnclex");
 }
 
+inline State withoutFlags(State state)
+{
+    state.mxcsr &= ~static_cast<unsigned>(FE_ALL_EXCEPT);
+    state.x87 &= static_cast<unsigned short>(~FE_ALL_EXCEPT);
+    return state;
+}
+
+// Drops every flag raised since `cleared` was returned by clearAll, by
+// writing MXCSR back without reading it first. Only for a computation that
+// cannot have written the x87 status word, which keeps what it had then.
+inline void dropRaisedSince(State cleared)
+{
+    asm volatile("ldmxcsr %0" : : "m"(cleared.mxcsr));
+}
+
 // Makes a value unknown to the optimiser at this point of the program.
 template <class T>
 inline void opaque(T& value)
@@ -89,6 +104,16 @@ inline void clear(State state)
         std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+inline State withoutFlags(State)
+{
+    return {0};
+}
+
+inline void dropRaisedSince(State)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 template <class T>
 inline void opaque(T& value)
 {
@@ -97,9 +122,12 @@ inline void opaque(T& value)
 
 #endif
 
-inline void clearAll()
+// Clears the flags and returns the state they are left in, for dropRaisedSince.
+inline State clearAll()
 {
-    clear(read());
+    State state = read();
+    clear(state);
+    return withoutFlags(state);
 }
 
 }  // namespace fpflags

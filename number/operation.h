@@ -4,11 +4,13 @@
 #include "number/fpflags.h"
 #include "number/number.h"
 
-// Clears the exception flags and the register before a computation.
-inline void beginOperation()
+// Clears the exception flags and the register before a computation; returns
+// the cleared state of the flags.
+inline fpflags::State beginOperation()
 {
-    fpflags::clearAll();
+    fpflags::State cleared = fpflags::clearAll();
     num_except = 0;
+    return cleared;
 }
 
 // testFlags with flags already read: or-s the bits for them and for the
