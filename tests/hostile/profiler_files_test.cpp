@@ -2,9 +2,11 @@
 // purpose: each run ends with a report, or with a message and status 1.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,11 +59,36 @@ void expectRefusal(const ChildOutcome& run, const std::string& message)
     EXPECT_EQ(run.err, message);
 }
 
+// The result line's value as a case expects it.
+using ResultCheck = bool (*)(const std::string& value);
+
+bool isZero(const std::string& value)
+{
+    return value == "0";
+}
+
+bool isNotANumber(const std::string& value)
+{
+    return value == "nan" || value == "-nan";
+}
+
+bool isDecimal(const std::string& value)
+{
+    return !value.empty() && value.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// The deviation of 1e300, -1e300, 1e300: sqrt(4/3) * 1e300, all 301 digits.
+bool isRootOfFourThirdsTimesTen300(const std::string& value)
+{
+    return value.size() == 301 && value.starts_with("115470053837925152") && isDecimal(value);
+}
+
 struct FileCase {
     const char* name;
     std::string contents;
     int exitStatus;
-    std::string out;  // a regular expression for the whole standard output
+    const char* tokens;  // the count of the "Loaded" line; no report when null
+    ResultCheck result;
     std::string err;
 };
 
@@ -71,8 +98,30 @@ void PrintTo(const FileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const std::string report = "Parsing tokens: .* ms\nAccumulation: .* ms\nCompute stddev: .* ms\n"
-                           "Formatting result: .* ms\nTotal \\(sum\\): .* ms\n\n";
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The "Loaded" line, the five timing lines, an empty line and the result.
+void expectReport(const std::string& out, const FileCase& c)
+{
+    const std::vector<std::string> lines = linesOf(out);
+    ASSERT_EQ(lines.size(), 8u) << out;
+    EXPECT_EQ(lines[0], std::string("Loaded ") + c.tokens + " tokens");
+    const char* timings[] = {"Parsing tokens: ", "Accumulation: ", "Compute stddev: ", "Formatting result: ",
+                             "Total (sum): "};
+    for (std::size_t i = 0; i < std::size(timings); ++i)
+        EXPECT_TRUE(lines[i + 1].starts_with(timings[i]) && lines[i + 1].ends_with(" ms")) << lines[i + 1];
+    EXPECT_EQ(lines[6], "");
+    const std::string label = "Sample stddev: ";
+    ASSERT_TRUE(lines[7].starts_with(label)) << lines[7];
+    EXPECT_TRUE(c.result(lines[7].substr(label.size()))) << lines[7];
+}
 
 class ProfilerFile : public testing::TestWithParam<FileCase> {};
 
@@ -83,8 +132,11 @@ TEST_P(ProfilerFile, EndsInAReportOrAMessage)
     const ChildOutcome run = runProfiler(scratch.write("input", c.contents));
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitStatus, c.exitStatus);
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(c.out))) << run.out;
     EXPECT_EQ(run.err, c.err);
+    if (c.tokens)
+        expectReport(run.out, c);
+    else
+        EXPECT_EQ(run.out, "");
 }
 
 using namespace std::string_literals;
@@ -93,19 +145,17 @@ const std::string garbage = "\0\x01\xfe\xff \x7f\x80\x1b[31m\r\n\0\0\0"s;
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerFile,
     testing::Values(
-        FileCase{"Empty", "", 1, "", needTwo},
-        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, "", needTwo},
-        FileCase{"OneNumber", "42\n", 1, "", needTwo},
+        FileCase{"Empty", "", 1, nullptr, nullptr, needTwo},
+        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, nullptr, nullptr, needTwo},
+        FileCase{"OneNumber", "42\n", 1, nullptr, nullptr, needTwo},
         // NUL bytes end a token's text, so two of the three tokens are empty:
         // every one of them still counts, each with the value 0.
-        FileCase{"BinaryWithNulBytes", garbage, 0, "Loaded 3 tokens\n" + report + "Sample stddev: 0\n", ""},
-        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0,
-                 "Loaded 101 tokens\n" + report + "Sample stddev: \\d+(\\.\\d+)?\n", ""},
-        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, "Loaded 2 tokens\n" + report + "Sample stddev: -?nan\n", ""},
-        FileCase{"NotANumberTokens", "nan nan nan\n", 0, "Loaded 3 tokens\n" + report + "Sample stddev: -?nan\n", ""},
+        FileCase{"BinaryWithNulBytes", garbage, 0, "3", isZero, ""},
+        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, "101", isDecimal, ""},
+        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, "2", isNotANumber, ""},
+        FileCase{"NotANumberTokens", "nan nan nan\n", 0, "3", isNotANumber, ""},
         // Squares of 1e300 overflow double; the quad retry keeps them finite.
-        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0,
-                 "Loaded 3 tokens\n" + report + "Sample stddev: 115470053837925152\\d{283}\n", ""}),
+        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, "3", isRootOfFourThirdsTimesTen300, ""}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 struct PathCase {
