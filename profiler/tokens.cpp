@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <sys/stat.h>
 
@@ -21,38 +23,69 @@ bool isWhiteSpace(char c) {
 
 // Sixteen bytes are classified at once; bit i of a mask stands for byte i.
 constexpr std::size_t blockSize = 16;
+constexpr std::size_t countingBlockSize = 4 * blockSize;  // one 64-bit mask
 
-__m128i load(char const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+#if defined(__SSE2__)
 
-unsigned whiteSpaceMask(__m128i bytes) {
+using Block = __m128i;
+
+Block load(char const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+
+unsigned whiteSpaceMask(Block bytes) {
     __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
     __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, control)));
 }
 
-unsigned nulMask(__m128i bytes) {
+unsigned nulMask(Block bytes) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
 }
+
+#else
+
+using Block = std::array<char, blockSize>;
+
+Block load(char const* p) {
+    Block block;
+    std::memcpy(block.data(), p, blockSize);
+    return block;
+}
+
+template <typename Test>
+unsigned maskOf(Block const& bytes, Test test) {
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < blockSize; ++i)
+        mask |= unsigned{test(bytes[i])} << i;
+    return mask;
+}
+
+unsigned whiteSpaceMask(Block const& bytes) { return maskOf(bytes, isWhiteSpace); }
+
+unsigned nulMask(Block const& bytes) {
+    return maskOf(bytes, [](char c) { return c == '\0'; });
+}
+
+#endif
 
 // The number of tokens "%63s" makes of a run of `length` non-blank bytes.
 std::size_t piecesOf(std::size_t length) { return (length + maxTokenLength - 1) / maxTokenLength; }
 
-// Counts the tokens of a text, 64 bytes at a time, without a branch per token.
+// Counts the tokens of a text a 64-byte block at a time, without a branch per token.
 class TokenCounter {
 public:
     void add(char const* block) {
-        std::uint64_t tokenBytes = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            tokenBytes |= std::uint64_t{whiteSpaceMask(load(block + i * blockSize))} << (i * blockSize);
-        addBits(~tokenBytes);
+        std::uint64_t blank = 0;
+        for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
+            blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
+        addBits(~blank);
     }
     std::size_t finish() const { return count_ + piecesOf(run_); }
 
 private:
     void addBits(std::uint64_t tokenBytes) {
         if (tokenBytes == ~std::uint64_t{0}) {
-            run_ += 64;
+            run_ += countingBlockSize;
             return;
         }
         // The run carried in from the previous block ends inside this one.
@@ -73,9 +106,9 @@ private:
 std::size_t countTokens(std::string_view text) {
     TokenCounter counter;
     std::size_t pos = 0;
-    for (; pos + 64 <= text.size(); pos += 64)
+    for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
         counter.add(text.data() + pos);
-    std::array<char, 64> tail;
+    std::array<char, countingBlockSize> tail;
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
     counter.add(tail.data());
@@ -102,7 +135,7 @@ struct Run {
 Run skipRun(std::string_view text, std::size_t pos) {
     bool hasNul = false;
     for (; pos + blockSize <= text.size(); pos += blockSize) {
-        __m128i bytes = load(text.data() + pos);
+        Block bytes = load(text.data() + pos);
         unsigned blank = whiteSpaceMask(bytes);
         unsigned before = (blank & -blank) - 1;  // the bytes ahead of the first blank one
         hasNul |= (nulMask(bytes) & before) != 0;
