@@ -81,6 +81,43 @@ T compute(Arithmetic op, T a, T b)
     }
 }
 
+// Keeps the compiler from moving a value's computation across the flag
+// accesses around it.
+template <class T>
+T opaque(T x)
+{
+    asm volatile("" : "+m"(x));
+    return x;
+}
+
+template <class T>
+int classBits(T value)
+{
+    const __float128 q = value;
+    if (isinfq(q))
+        return signbitq(q) ? EXC_NEG_INF : EXC_OVERFLOW;
+    return isnanq(q) ? EXC_INVALID : 0;
+}
+
+// One attempt of the operation: the bits its flags and its result's class
+// give, as testFlags records them.
+template <class T>
+int attemptBits(Arithmetic op, T a, T b)
+{
+    feclearexcept(FE_ALL_EXCEPT);
+    const T r = opaque(compute(op, opaque(a), opaque(b)));
+    const int raised = fetestexcept(FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    int bits = classBits(r);
+    if (raised & (FE_INVALID | FE_DIVBYZERO))
+        bits |= EXC_INVALID;
+    if (raised & FE_OVERFLOW)
+        bits |= EXC_OVERFLOW;
+    if (raised & FE_UNDERFLOW)
+        bits |= EXC_UNDERFLOW;
+    return bits;
+}
+
 using BinaryForm = Number (*)(Number& receiver, Number& argument);
 using AliasedForm = Number (*)(Number& both);
 
@@ -180,6 +217,18 @@ void checkResultValue(const Operator& op, const Number& result, const Number& x,
         require(fuzz::sameValue(result, expected), "the result is the IEEE result of its mode");
 }
 
+// The register an operator must leave: the double attempt's bits, and when
+// they show an overflow or underflow, the bits of the binary128 retry as well.
+int expectedRegister(const Operator& op, const Number& x, const Number& y)
+{
+    if (x.prec != PREC::DOUBLE || y.prec != PREC::DOUBLE)
+        return attemptBits(op.arithmetic, widened(x), widened(y));
+    int bits = attemptBits(op.arithmetic, x.dbl, y.dbl);
+    if (bits & (EXC_OVERFLOW | EXC_UNDERFLOW))
+        bits |= attemptBits(op.arithmetic, widened(x), widened(y));
+    return bits;
+}
+
 void checkResultMode(const Operator& op, const Outcome& out, const Number& x, const Number& y)
 {
     require(fuzz::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
@@ -201,6 +250,7 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     checkResultMode(op, byLvalue, x, y);
     checkResultValue(op, byLvalue.result, x, y);
     checkClassBits(byLvalue.result, byLvalue.reg);
+    require(byLvalue.reg == expectedRegister(op, x, y), "the register holds the bits of the attempt and retry");
     require(fuzz::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
     require(fuzz::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
     require(fuzz::sameValue(byLvalue.argument, byRvalue.argument), "&& and & forms leave the same argument");
