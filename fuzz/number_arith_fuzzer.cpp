@@ -17,10 +17,18 @@ using fuzz::require;
 namespace {
 
 // Flags and a register bit that no operation may see as its own: each
-// operation has to clear them before it computes.
+// operation has to clear them before it computes. glibc raises overflow,
+// underflow and inexact in the x87 status word and the other two in SSE;
+// on x86-64 all five are set in MXCSR as well, so both places hold each.
 void dirtyTheState()
 {
     feraiseexcept(FE_ALL_EXCEPT);
+#if defined(__x86_64__)
+    unsigned mxcsr = 0;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr |= FE_ALL_EXCEPT;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+#endif
     num_except = EXC_SYNTAX;
 }
 
