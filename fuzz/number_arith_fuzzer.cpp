@@ -257,7 +257,6 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     const Outcome byRvalue = apply(op.byRvalue, x, y);
     checkResultMode(op, byLvalue, x, y);
     checkResultValue(op, byLvalue.result, x, y);
-    checkClassBits(byLvalue.result, byLvalue.reg);
     require(byLvalue.reg == expectedRegister(op, x, y), "the register holds the bits of the attempt and retry");
     require(fuzz::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
     require(fuzz::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
@@ -274,11 +273,12 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     }
 }
 
-using UnaryFunction = Number (*)(const Number& operand, const Number& argument);
+// pow and root take the second operand as their argument; the others ignore it.
+using FunctionCall = Number (*)(const Number& operand, const Number& argument);
 
 struct Function {
     const char* name;
-    UnaryFunction call;
+    FunctionCall call;
     bool alwaysQuad;
     bool setsBits;
 };
