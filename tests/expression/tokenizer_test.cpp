@@ -48,6 +48,9 @@ struct SplitCase {
     std::vector<Expected> tokens;
 };
 
+// Names the case in test output; the default printer would dump raw bytes.
+void PrintTo(const SplitCase& splitCase, std::ostream* out) { *out << splitCase.name; }
+
 class TokenizerSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(TokenizerSplit, YieldsTokensThenEndOfInput)

@@ -112,6 +112,9 @@ struct GammaCase {
     __float128 expected;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(const GammaCase& gammaCase, std::ostream* out) { *out << "x = " << gammaCase.x; }
+
 class GammaFunctions : public NumberTest, public ::testing::WithParamInterface<GammaCase> {};
 
 // Both precisions approximate to about 15 significant digits, and neither
