@@ -6,7 +6,7 @@
 // "(" or "," is passed over). Two faults are reported, as EXC_SYNTAX in
 // num_except with a double zero result: tokens left over after the
 // expression, and nesting deeper than maxNesting. All other bits come from the
-// Number operations and literals; abs and neg pass on those of their argument.
+// Number operations and literals: each operation starts the register afresh.
 #pragma once
 
 #include <cstddef>
