@@ -4,10 +4,12 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "number/operation.h"
 #include "number/promotion.h"
+#include "number/quad_fast.h"
 
 namespace {
 
@@ -66,12 +68,33 @@ bool isPlainResult(T x)
     return exponent > 1 && exponent < infinityExponent<T> - 1;
 }
 
+// The integer shortcut for binary128, where the operation has one; division
+// always takes the software routine.
+template <class Operation>
+std::optional<__float128> shortcut(__float128 a, __float128 b)
+{
+    if constexpr (std::is_same_v<Operation, std::plus<>>)
+        return fastSum(a, b);
+    else if constexpr (std::is_same_v<Operation, std::minus<>>)
+        return fastDifference(a, b);
+    else if constexpr (std::is_same_v<Operation, std::multiplies<>>)
+        return fastProduct(a, b);
+    else
+        return std::nullopt;
+}
+
 // The usual outcome needs no reading of the flags, which costs several ns per
 // register: the register stays 0 and the inexact flag is dropped by writing
 // back the cleared state. Everything else takes the full test.
 template <class Operation, class T>
 Number tested(T a, T b, fpflags::State cleared)
 {
+    // Where the shortcut gives a value, the software routine would have raised
+    // inexact at most: the register stays 0, and the flags stay as cleared.
+    if constexpr (std::is_same_v<T, __float128>) {
+        if (std::optional<__float128> fast = shortcut<Operation>(a, b))
+            return Number(*fast);
+    }
     T value = apply<Operation>(a, b);
     Number result(value);
     if (isPlainOperand(a) && isPlainOperand(b) && isPlainResult(value)) {

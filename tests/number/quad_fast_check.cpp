@@ -1,0 +1,54 @@
+// Checks the binary128 shortcut and the operators against the software
+// routines on many random pairs of one shape or all of them:
+// quad_fast_check [count [seed [shape]]]. Exit status 0 when all agree.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "quad_shapes.h"
+
+namespace {
+
+constexpr QuadShape allShapes[] = {
+    QuadShape::randomBits,        QuadShape::closeExponents, QuadShape::cancellation,
+    QuadShape::carries,           QuadShape::nearBounds,     QuadShape::shortSignificands,
+    QuadShape::halfUnitAddends,   QuadShape::doubleArgument,
+};
+constexpr QuadOp allOps[] = {QuadOp::add, QuadOp::subtract, QuadOp::multiply};
+
+// Returns false after printing the first mismatch.
+bool checkShape(QuadShape shape, long long count, unsigned long long seed)
+{
+    std::mt19937_64 random(seed);
+    long long taken = 0;
+    for (long long i = 0; i < count; ++i) {
+        QuadOp op = allOps[i % 3];
+        QuadPair pair = randomPair(shape, op, random);
+        __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
+        taken += shortcutTakes(op, pair.a, b);
+        std::string mismatch = shortcutMismatch(op, pair.a, b);
+        if (mismatch.empty())
+            mismatch = operatorMismatch(op, pair.a, pair.b);
+        if (!mismatch.empty()) {
+            std::printf("%s: mismatch after %lld pairs: %s\n", nameOf(shape), i, mismatch.c_str());
+            return false;
+        }
+    }
+    std::printf("%s: %lld pairs agree (%lld taken by the shortcut), seed %llu\n", nameOf(shape), count, taken, seed);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    bool allAgree = true;
+    for (QuadShape shape : allShapes)
+        if (argc <= 3 || std::strcmp(argv[3], nameOf(shape)) == 0)
+            allAgree = checkShape(shape, count, seed) && allAgree;
+    return allAgree ? 0 : 1;
+}

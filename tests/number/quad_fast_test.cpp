@@ -1,0 +1,101 @@
+#include <cfloat>
+#include <ostream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "quad_shapes.h"
+
+namespace {
+
+struct ShortcutCase {
+    char const* name;
+    QuadOp op;
+    __float128 a;
+    __float128 b;
+    bool taken;  // whether the integer shortcut computes it
+};
+
+void PrintTo(ShortcutCase const& c, std::ostream* os) { *os << c.name; }
+
+constexpr __float128 largestSignificand = 2 - 0x1p-112Q;  // 1.11...1 in binary
+constexpr __float128 smallestNormal = 0x1p-16382Q;
+
+class ShortcutTest : public testing::TestWithParam<ShortcutCase> {};
+
+TEST_P(ShortcutTest, AgreesWithTheSoftwareRoutine)
+{
+    ShortcutCase const& c = GetParam();
+    EXPECT_EQ(shortcutTakes(c.op, c.a, c.b), c.taken);
+    EXPECT_EQ(shortcutMismatch(c.op, c.a, c.b), "");
+    EXPECT_EQ(operatorMismatch(c.op, c.a, Number(c.b)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quad, ShortcutTest,
+    testing::Values(
+        ShortcutCase{"OnePlusOne", QuadOp::add, 1, 1, true},
+        ShortcutCase{"CarryIntoTheNextBinade", QuadOp::add, largestSignificand, 0x1p-112Q, true},
+        ShortcutCase{"TieRoundsUpIntoTheNextBinade", QuadOp::add, largestSignificand, 0x1p-113Q, true},
+        ShortcutCase{"TieKeepsTheEvenNeighbour", QuadOp::add, 1, 0x1p-113Q, true},
+        ShortcutCase{"AboveHalfRoundsUp", QuadOp::add, 1, 0x1p-113Q + 0x1p-200Q, true},
+        ShortcutCase{"FarBelowTheLastPlace", QuadOp::subtract, 1, 0x1p-5000Q, true},
+        ShortcutCase{"BorrowOutOfTheBinade", QuadOp::subtract, 1, 0x1p-114Q, true},
+        ShortcutCase{"MassiveCancellation", QuadOp::subtract, 1 + 0x1p-112Q, 1, true},
+        ShortcutCase{"ExactZeroDifference", QuadOp::subtract, 0.1Q, 0.1Q, false},
+        ShortcutCase{"OppositeSignsCancelToZero", QuadOp::add, -3.5Q, 3.5Q, false},
+        ShortcutCase{"ProductTieKeepsTheEvenNeighbour", QuadOp::multiply, 1 + 0x1p-56Q, 1 + 0x1p-57Q, true},
+        ShortcutCase{"ProductTieRoundsUp", QuadOp::multiply, 1.5Q, 1 + 0x1p-112Q, true},
+        ShortcutCase{"ProductIntoTheUpperBinade", QuadOp::multiply, largestSignificand, largestSignificand, true},
+        ShortcutCase{"NegativeProduct", QuadOp::multiply, -0.1Q, 0.7Q, true},
+        ShortcutCase{"ResultOneAboveTheSmallestNormal", QuadOp::multiply, smallestNormal, 2, true},
+        ShortcutCase{"ResultAtTheSmallestNormal", QuadOp::multiply, smallestNormal * 2, 0.5Q, false},
+        ShortcutCase{"ProductUnderflows", QuadOp::multiply, smallestNormal, 0.5Q, false},
+        ShortcutCase{"DifferenceBelowTheSafeRange", QuadOp::subtract, smallestNormal * 3, smallestNormal * 2, false},
+        ShortcutCase{"ResultInTheSecondHighestBinade", QuadOp::multiply, FLT128_MAX / 4, 2, true},
+        ShortcutCase{"ResultInTheHighestBinade", QuadOp::multiply, FLT128_MAX / 4, 4, false},
+        ShortcutCase{"SumOverflows", QuadOp::add, FLT128_MAX, FLT128_MAX, false},
+        ShortcutCase{"ProductOverflows", QuadOp::multiply, FLT128_MAX, -2, false},
+        ShortcutCase{"ZeroAddend", QuadOp::add, 0.25Q, 0, false},
+        ShortcutCase{"SubnormalFactor", QuadOp::multiply, 0x1p-16390Q, 0x1p100Q, false},
+        ShortcutCase{"InfiniteAddend", QuadOp::add, __builtin_infq(), 1, false},
+        ShortcutCase{"NanFactor", QuadOp::multiply, __builtin_nanq(""), 1, false}),
+    [](testing::TestParamInfo<ShortcutCase> const& info) { return info.param.name; });
+
+struct SweepCase {
+    QuadShape shape;
+    unsigned seed;
+};
+
+void PrintTo(SweepCase const& c, std::ostream* os) { *os << nameOf(c.shape); }
+
+class ShortcutSweepTest : public testing::TestWithParam<SweepCase> {};
+
+// The long runs of the same comparison are made by hand with quad_fast_check.
+TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
+{
+    constexpr int pairs = 20000;
+    constexpr QuadOp ops[] = {QuadOp::add, QuadOp::subtract, QuadOp::multiply};
+    std::mt19937_64 random(GetParam().seed);
+    int taken = 0;
+    for (int i = 0; i < pairs; ++i) {
+        QuadOp op = ops[i % 3];
+        QuadPair pair = randomPair(GetParam().shape, op, random);
+        __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
+        taken += shortcutTakes(op, pair.a, b);
+        ASSERT_EQ(shortcutMismatch(op, pair.a, b), "") << "pair " << i;
+        ASSERT_EQ(operatorMismatch(op, pair.a, pair.b), "") << "pair " << i;
+    }
+    EXPECT_GT(taken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quad, ShortcutSweepTest,
+                         testing::Values(SweepCase{QuadShape::randomBits, 11}, SweepCase{QuadShape::closeExponents, 12},
+                                         SweepCase{QuadShape::cancellation, 13}, SweepCase{QuadShape::carries, 14},
+                                         SweepCase{QuadShape::nearBounds, 15},
+                                         SweepCase{QuadShape::shortSignificands, 16},
+                                         SweepCase{QuadShape::halfUnitAddends, 17},
+                                         SweepCase{QuadShape::doubleArgument, 18}),
+                         [](testing::TestParamInfo<SweepCase> const& info) { return nameOf(info.param.shape); });
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "quad_shapes.h"
+
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "number/quad_fast.h"
+
+namespace {
+
+using Bits = unsigned __int128;
+
+constexpr int fractionBits = 112;
+constexpr int exponentBias = 16383;
+constexpr int maxNormalExponent = 0x7ffe;
+constexpr Bits fractionMask = (Bits{1} << fractionBits) - 1;
+
+Bits randomBits(std::mt19937_64& random) { return (Bits{random()} << 64) | random(); }
+
+int uniform(std::mt19937_64& random, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+__float128 compose(bool negative, int exponent, Bits fraction)
+{
+    return std::bit_cast<__float128>((Bits{negative} << 127) | (Bits(exponent) << fractionBits) |
+                                     (fraction & fractionMask));
+}
+
+bool coin(std::mt19937_64& random) { return random() & 1; }
+
+int clampNormal(int exponent) { return exponent < 1 ? 1 : exponent > maxNormalExponent ? maxNormalExponent : exponent; }
+
+// A fraction whose significand has only its top `kept` bits of 113 random.
+Bits shortFraction(std::mt19937_64& random, int kept)
+{
+    int zeros = 113 - kept;
+    Bits fraction = randomBits(random) & fractionMask;
+    return zeros >= 112 ? 0 : fraction >> zeros << zeros;
+}
+
+__float128 randomNormal(std::mt19937_64& random, int exponent)
+{
+    return compose(coin(random), exponent, randomBits(random));
+}
+
+__float128 anyNormal(std::mt19937_64& random) { return randomNormal(random, uniform(random, 1, maxNormalExponent)); }
+
+__float128 withExponent(std::mt19937_64& random, int exponent)
+{
+    return randomNormal(random, clampNormal(exponent));
+}
+
+std::pair<__float128, __float128> nearBounds(QuadOp op, std::mt19937_64& random)
+{
+    bool low = coin(random);
+    if (op == QuadOp::multiply) {
+        // ea + eb - bias lands within a few binades of either end.
+        int ea = uniform(random, 1, maxNormalExponent);
+        int target = low ? uniform(random, -3, 5) : uniform(random, maxNormalExponent - 5, maxNormalExponent + 3);
+        return {withExponent(random, ea), withExponent(random, target - ea + exponentBias)};
+    }
+    int e = low ? uniform(random, 1, 6) : uniform(random, maxNormalExponent - 4, maxNormalExponent);
+    return {withExponent(random, e), withExponent(random, e - uniform(random, 0, 3))};
+}
+
+std::pair<__float128, __float128> quadPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
+{
+    switch (shape) {
+    case QuadShape::randomBits:
+        return {std::bit_cast<__float128>(randomBits(random)), std::bit_cast<__float128>(randomBits(random))};
+    case QuadShape::closeExponents: {
+        int e = uniform(random, 1, maxNormalExponent);
+        return {withExponent(random, e), withExponent(random, e + uniform(random, -3, 3))};
+    }
+    case QuadShape::cancellation: {
+        Bits a = std::bit_cast<Bits>(anyNormal(random));
+        int low = uniform(random, 0, 113);
+        Bits mask = low == 0 ? 0 : (Bits{1} << low) - 1;
+        Bits b = ((a & ~mask) | (randomBits(random) & mask)) & ~(Bits{1} << 127);
+        b |= Bits{coin(random)} << 127;
+        return {std::bit_cast<__float128>(a), std::bit_cast<__float128>(b)};
+    }
+    case QuadShape::carries: {
+        int e = uniform(random, 1, maxNormalExponent);
+        auto nearOnes = [&] { return fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
+        return {compose(coin(random), e, nearOnes()), compose(coin(random), clampNormal(e - uniform(random, 0, 2)), nearOnes())};
+    }
+    case QuadShape::nearBounds:
+        return nearBounds(op, random);
+    case QuadShape::shortSignificands: {
+        int e = uniform(random, 1, maxNormalExponent);
+        int eb = op == QuadOp::multiply ? uniform(random, 1, maxNormalExponent) : clampNormal(e - uniform(random, -120, 120));
+        return {compose(coin(random), e, shortFraction(random, uniform(random, 1, 113))),
+                compose(coin(random), eb, shortFraction(random, uniform(random, 1, 113)))};
+    }
+    case QuadShape::halfUnitAddends: {
+        int e = uniform(random, 200, maxNormalExponent);
+        return {randomNormal(random, e),
+                compose(coin(random), e - uniform(random, 110, 118), shortFraction(random, uniform(random, 1, 8)))};
+    }
+    case QuadShape::doubleArgument:
+        break;
+    }
+    return {anyNormal(random), 0};
+}
+
+double randomDouble(std::mt19937_64& random)
+{
+    // Half of them plain numbers of a moderate size, half any bits at all.
+    if (coin(random))
+        return std::bit_cast<double>(random());
+    return std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), uniform(random, -60, 60));
+}
+
+__float128 reference(QuadOp op, __float128 a, __float128 b)
+{
+    volatile __float128 x = a, y = b;
+    switch (op) {
+    case QuadOp::add: return x + y;
+    case QuadOp::subtract: return x - y;
+    case QuadOp::multiply: return x * y;
+    }
+    return 0;
+}
+
+std::optional<__float128> shortcut(QuadOp op, __float128 a, __float128 b)
+{
+    switch (op) {
+    case QuadOp::add: return fastSum(a, b);
+    case QuadOp::subtract: return fastDifference(a, b);
+    case QuadOp::multiply: return fastProduct(a, b);
+    }
+    return std::nullopt;
+}
+
+// What testFlags makes of the flags and the class of a binary128 result.
+int expectedRegister(int raised, __float128 r)
+{
+    int bits = 0;
+    if (raised & (FE_INVALID | FE_DIVBYZERO))
+        bits |= EXC_INVALID;
+    if (raised & FE_OVERFLOW)
+        bits |= EXC_OVERFLOW;
+    if (raised & FE_UNDERFLOW)
+        bits |= EXC_UNDERFLOW;
+    if (isinfq(r))
+        bits |= signbitq(r) ? EXC_NEG_INF : EXC_OVERFLOW;
+    if (isnanq(r))
+        bits |= EXC_INVALID;
+    return bits;
+}
+
+enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
+
+Number run(QuadOp op, Form form, Number& a, Number& b)
+{
+    bool compound = form == Form::compoundLvalue || form == Form::compoundRvalue;
+    bool rvalue = form == Form::compoundRvalue || form == Form::binaryRvalue;
+    switch (op) {
+    case QuadOp::add:
+        if (compound)
+            return rvalue ? (a += std::move(b)) : (a += b);
+        return rvalue ? a + std::move(b) : a + b;
+    case QuadOp::subtract:
+        if (compound)
+            return rvalue ? (a -= std::move(b)) : (a -= b);
+        return rvalue ? a - std::move(b) : a - b;
+    case QuadOp::multiply:
+        if (compound)
+            return rvalue ? (a *= std::move(b)) : (a *= b);
+        return rvalue ? a * std::move(b) : a * b;
+    }
+    return Number();
+}
+
+bool sameQuadBits(__float128 x, __float128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+std::string describe(QuadOp op, __float128 a, __float128 b)
+{
+    return std::string(nameOf(op)) + " " + hexBits(a) + " " + hexBits(b);
+}
+
+}  // namespace
+
+char const* nameOf(QuadShape shape)
+{
+    switch (shape) {
+    case QuadShape::randomBits: return "randomBits";
+    case QuadShape::closeExponents: return "closeExponents";
+    case QuadShape::cancellation: return "cancellation";
+    case QuadShape::carries: return "carries";
+    case QuadShape::nearBounds: return "nearBounds";
+    case QuadShape::shortSignificands: return "shortSignificands";
+    case QuadShape::halfUnitAddends: return "halfUnitAddends";
+    case QuadShape::doubleArgument: return "doubleArgument";
+    }
+    return "?";
+}
+
+char const* nameOf(QuadOp op)
+{
+    switch (op) {
+    case QuadOp::add: return "add";
+    case QuadOp::subtract: return "subtract";
+    case QuadOp::multiply: return "multiply";
+    }
+    return "?";
+}
+
+std::string hexBits(__float128 x)
+{
+    Bits bits = std::bit_cast<Bits>(x);
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(bits >> 64),
+                  static_cast<unsigned long long>(bits));
+    return text;
+}
+
+QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
+{
+    if (shape == QuadShape::doubleArgument) {
+        __float128 a = coin(random) ? anyNormal(random) : __float128(randomDouble(random)) * 0.1Q;
+        return {a, Number(randomDouble(random))};
+    }
+    auto [a, b] = quadPair(shape, op, random);
+    return {a, Number(b)};
+}
+
+bool shortcutTakes(QuadOp op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
+
+std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b)
+{
+    std::optional<__float128> fast = shortcut(op, a, b);
+    if (!fast)
+        return {};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    __float128 r = reference(op, a, b);
+    int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (!sameQuadBits(*fast, r))
+        return describe(op, a, b) + ": shortcut " + hexBits(*fast) + ", routine " + hexBits(r);
+    if (raised & ~FE_INEXACT)
+        return describe(op, a, b) + ": the routine raised flags " + std::to_string(raised);
+    return {};
+}
+
+std::string operatorMismatch(QuadOp op, __float128 a, Number b)
+{
+    __float128 wideB = b.prec == PREC::DOUBLE ? __float128(b.dbl) : b.flt128;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    __float128 r = reference(op, a, wideB);
+    int expected = expectedRegister(std::fetestexcept(FE_ALL_EXCEPT), r);
+    for (Form form : {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue, Form::binaryRvalue}) {
+        Number receiver(a);
+        Number argument = b;
+        std::feraiseexcept(FE_ALL_EXCEPT);
+        num_except = 0x7e;
+        Number result = run(op, form, receiver, argument);
+        int left = std::fetestexcept(FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::string where = describe(op, a, wideB) + " form " + std::to_string(static_cast<int>(form));
+        if (result.prec != PREC::FLT128 || !sameQuadBits(result.flt128, r))
+            return where + ": value " + hexBits(result.flt128) + ", routine " + hexBits(r);
+        if (result.dbl != 0.0 && form != Form::compoundLvalue && form != Form::compoundRvalue)
+            return where + ": the stale double field of a new result is not zero";
+        if (num_except != expected)
+            return where + ": register " + std::to_string(num_except) + ", expected " + std::to_string(expected);
+        if (left != 0)
+            return where + ": flags left raised " + std::to_string(left);
+        if (argument.prec != PREC::FLT128 || !sameQuadBits(argument.flt128, wideB))
+            return where + ": the argument is not promoted exactly";
+    }
+    return {};
+}

@@ -1,0 +1,49 @@
+// Random binary128 operand pairs of every shape that matters to the integer
+// shortcut, and the check of the shortcut and of the operators against the
+// software routines behind the __float128 operators.
+#pragma once
+
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "number/number.h"
+
+enum class QuadShape {
+    randomBits,          // any 128 bits: NaNs, infinities, subnormals, zeros too
+    closeExponents,      // exponents at most three apart
+    cancellation,        // equal magnitudes up to the low bits: sums that cancel
+    carries,             // significands near 2^113 that carry into a new binade
+    nearBounds,          // results near the smallest normal and the largest number
+    shortSignificands,   // few significant bits: exact results and ties
+    halfUnitAddends,     // an addend around half a unit of the other's last place
+    doubleArgument,      // the argument in double mode, promoted by the operator
+};
+
+enum class QuadOp { add, subtract, multiply };
+
+char const* nameOf(QuadShape shape);
+char const* nameOf(QuadOp op);
+
+struct QuadPair {
+    __float128 a;
+    Number b;  // in double mode for QuadShape::doubleArgument, else binary128
+};
+
+QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random);
+
+// Compares the shortcut with the software routine for a op b: where the
+// shortcut gives a value, it must have the same bits and the routine must have
+// raised no flag but inexact. Empty when they agree, else a description.
+std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b);
+
+// Runs the operator on Number(a) and b in all four forms, with every flag
+// raised and junk in the register beforehand, and compares the value bits,
+// the mode, the register, the flags left and the promoted argument with what
+// the software routine and the flags it raises give. Empty when they agree.
+std::string operatorMismatch(QuadOp op, __float128 a, Number b);
+
+// Whether the shortcut takes a op b at all.
+bool shortcutTakes(QuadOp op, __float128 a, __float128 b);
+
+std::string hexBits(__float128 x);
