@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "profiler/report.h"
 #include "profiler/stddev.h"
@@ -12,22 +12,27 @@
 
 namespace {
 
+// The tokens are views into the contents, which have to outlive them.
+struct Input {
+    std::string contents;
+    TokenViews tokens;
+};
+
 // Reads every token of the file at `path`. On failure the C library's report
 // is on standard error and the result is false.
-bool loadTokens(char const* path, std::vector<std::string>& tokens) {
+bool loadTokens(char const* path, Input& input) {
     std::FILE* file = std::fopen(path, "r");
     if (!file) {
         std::perror("fopen");
         return false;
     }
-    std::string contents;
-    bool readOk = readAll(file, contents);
+    bool readOk = readAll(file, input.contents);
     if (!readOk)
         std::perror("fread");  // a directory opens fine but cannot be read
     std::fclose(file);
     if (!readOk)
         return false;
-    tokens = splitTokens(contents);
+    input.tokens = splitTokenViews(input.contents);
     return true;
 }
 
@@ -38,9 +43,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
         return 1;
     }
-    std::vector<std::string> tokens;
-    if (!loadTokens(argv[1], tokens))
+    Input input;
+    if (!loadTokens(argv[1], input))
         return 1;
+    TokenViews const& tokens = input.tokens;
     if (tokens.size() < 2) {
         std::fputs("Need >=2 numbers in the file\n", stderr);
         return 1;

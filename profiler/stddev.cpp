@@ -1,7 +1,9 @@
 #include "profiler/stddev.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "number/number.h"
@@ -13,15 +15,28 @@ struct Sums {
     Number sumOfSquares;
 };
 
-std::vector<Number> parseValues(std::vector<std::string> const& tokens) {
-    std::vector<Number> values;
+using Values = std::vector<Number>;
+
+// The text constructor reads up to a NUL, which a view into the file lacks: the
+// token is copied into a terminated buffer first.
+Number fromToken(std::string_view token) {
+    if (token.size() > maxTokenLength)
+        return Number(std::string(token));
+    std::array<char, maxTokenLength + 1> text;
+    token.copy(text.data(), token.size());
+    text[token.size()] = '\0';
+    return Number(text.data());
+}
+
+Values parseValues(TokenViews const& tokens) {
+    Values values;
     values.reserve(tokens.size());
-    for (std::string const& token : tokens)
-        values.emplace_back(token);
+    for (std::string_view token : tokens)
+        values.push_back(fromToken(token));
     return values;
 }
 
-void accumulate(std::vector<Number>& values, Sums& sums) {
+void accumulate(Values& values, Sums& sums) {
     for (Number& x : values) {
         sums.sum += x;
         sums.sumOfSquares += x * x;
@@ -61,11 +76,15 @@ void computeStddev(Sums& sums, std::uint64_t count, Results& out) {
 }  // namespace
 
 StddevRun runStddev(std::vector<std::string> const& tokens) {
+    return runStddev(TokenViews(tokens.begin(), tokens.end()));
+}
+
+StddevRun runStddev(TokenViews const& tokens) {
     StddevRun run;
     auto& t = run.marks;
 
     t[0] = Clock::now();
-    std::vector<Number> values = parseValues(tokens);
+    Values values = parseValues(tokens);
     t[1] = Clock::now();
     Sums sums{Number(0.0), Number(0.0)};
     t[2] = Clock::now();

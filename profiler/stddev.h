@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "profiler/tokens.h"
+
 using Clock = std::chrono::steady_clock;
 
 struct StddevRun {
@@ -18,4 +20,5 @@ struct StddevRun {
 // Runs every phase over `tokens` (at least two of them) and keeps the clock
 // readings around each. Texts that are not numbers count with the value the
 // Number text constructor gives them.
+StddevRun runStddev(TokenViews const& tokens);
 StddevRun runStddev(std::vector<std::string> const& tokens);

@@ -162,13 +162,18 @@ void forEachToken(std::string_view text, Visit visit) {
 
 }  // namespace
 
-std::vector<std::string> splitTokens(std::string_view text) {
+TokenViews splitTokenViews(std::string_view text) {
     // Counting first lets the list take exactly the room it needs instead of
     // doubling its way up to millions of entries.
-    std::vector<std::string> tokens;
+    TokenViews tokens;
     tokens.reserve(countTokens(text));
-    forEachToken(text, [&tokens](std::string_view token) { tokens.emplace_back(token); });
+    forEachToken(text, [&tokens](std::string_view token) { tokens.push_back(token); });
     return tokens;
+}
+
+std::vector<std::string> splitTokens(std::string_view text) {
+    TokenViews views = splitTokenViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 bool readAll(std::FILE* file, std::string& contents) {

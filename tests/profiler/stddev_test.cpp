@@ -20,6 +20,21 @@ TEST_P(RunStddev, PrintsTheSampleStandardDeviation) {
     EXPECT_EQ(runStddev(GetParam().tokens).result, GetParam().result);
 }
 
+// The profiler's own path: views into one text, each followed by a blank
+// rather than a NUL, so the conversion must not read past the token.
+TEST_P(RunStddev, ViewsIntoTheFileTextGiveTheSameResult) {
+    std::string text;
+    for (std::string const& token : GetParam().tokens)
+        text += token + "5 ";
+    TokenViews views;
+    std::size_t pos = 0;
+    for (std::string const& token : GetParam().tokens) {
+        views.emplace_back(text.data() + pos, token.size());
+        pos += token.size() + 2;
+    }
+    EXPECT_EQ(runStddev(views).result, GetParam().result);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunStddev,
     testing::Values(
@@ -37,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](auto const& info) { return info.param.name; });
 
 TEST(RunStddevClock, ReadingsRunForward) {
-    StddevRun run = runStddev({"1", "2", "3"});
+    StddevRun run = runStddev(std::vector<std::string>{"1", "2", "3"});
     EXPECT_TRUE(std::is_sorted(run.marks.begin(), run.marks.end()));
 }
 

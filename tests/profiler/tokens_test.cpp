@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,20 @@ TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset) {
             std::vector<std::string> tokens = splitTokens(text);
             ASSERT_EQ(tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
             ASSERT_EQ(tokens.capacity(), tokens.size()) << "offset " << offset << ", length " << length;
+        }
+    }
+}
+
+TEST(SplitTokenViews, ViewsLieInTheTextAndMatchTheStrings) {
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text = randomText(random);
+        TokenViews views = splitTokenViews(text);
+        ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), scanfTokens(text))
+            << testing::PrintToString(text);
+        for (std::string_view view : views) {
+            ASSERT_GE(view.data(), text.data());
+            ASSERT_LE(view.data() + view.size(), text.data() + text.size());
         }
     }
 }
