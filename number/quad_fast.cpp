@@ -54,7 +54,8 @@ int leadingBit(Bits m)
 }
 
 // `m` is nonzero and worth m * 2^(exponent - exponentBias - leadPosition).
-std::optional<__float128> roundAndPack(Bits sign, int exponent, Bits m)
+// Inlined into both callers: as a call it costs a tenth of the operation.
+[[gnu::always_inline]] inline std::optional<__float128> roundAndPack(Bits sign, int exponent, Bits m)
 {
     int lead = leadingBit(m);
     if (lead > leadPosition)
