@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Bits = unsigned __int128;
@@ -29,6 +33,19 @@ constexpr int lowestSafeExponent = 2;
 constexpr int highestSafeExponent = exponentField - 2;
 
 Bits bitsOf(__float128 x) { return std::bit_cast<Bits>(x); }
+
+// Through an SSE register: a store of two halves followed by the 16-byte load
+// of the result cannot be forwarded and stalls the caller.
+__float128 fromBits(Bits bits)
+{
+#if defined(__SSE2__)
+    auto high = static_cast<long long>(static_cast<std::uint64_t>(bits >> 64));
+    auto low = static_cast<long long>(static_cast<std::uint64_t>(bits));
+    return std::bit_cast<__float128>(_mm_set_epi64x(high, low));
+#else
+    return std::bit_cast<__float128>(bits);
+#endif
+}
 
 int exponentOf(Bits bits) { return static_cast<int>(bits >> fractionBits) & exponentField; }
 
@@ -75,7 +92,7 @@ int leadingBit(Bits m)
     }
     if (exponent < lowestSafeExponent || exponent > highestSafeExponent)
         return std::nullopt;
-    return std::bit_cast<__float128>(sign | (Bits(exponent) << fractionBits) | (kept & fractionMask));
+    return fromBits(sign | (Bits(exponent) << fractionBits) | (kept & fractionMask));
 }
 
 struct Product {
@@ -116,7 +133,7 @@ std::optional<__float128> fastSum(__float128 a, __float128 b)
 
 std::optional<__float128> fastDifference(__float128 a, __float128 b)
 {
-    return fastSum(a, std::bit_cast<__float128>(bitsOf(b) ^ signBit));
+    return fastSum(a, fromBits(bitsOf(b) ^ signBit));
 }
 
 std::optional<__float128> fastProduct(__float128 a, __float128 b)
