@@ -43,6 +43,23 @@ void checkCleanExit(int reg)
 // bytes count as zero), so seeds and crash inputs read as plain hex.
 constexpr std::size_t operandSize = 17;
 
+// Sign and exponent from the first two bytes; each later non-zero byte sets
+// one bit of the significand.
+__float128 sparseQuadFrom(const std::uint8_t* bits)
+{
+    using Bits = unsigned __int128;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, bits, sizeof signAndExponent);
+    Bits all = Bits{signAndExponent} << 112;
+    for (int i = 2; i < 16; ++i) {
+        if (bits[i] != 0)
+            all |= Bits{1} << (bits[i] % 112);
+    }
+    __float128 q = 0;
+    std::memcpy(&q, &all, sizeof q);
+    return q;
+}
+
 Number decode(std::span<const std::uint8_t> bytes)
 {
     std::array<std::uint8_t, operandSize> raw{};
@@ -51,7 +68,9 @@ Number decode(std::span<const std::uint8_t> bytes)
 
     // Small multiples of 1/4 reach the integer and gamma paths of factorial
     // and the exact cases of pow and root far more often than raw bits do.
-    enum Kind : std::uint8_t { doubleBits, quadBits, smallDouble, smallQuad, kindCount };
+    // A binary128 value with only a few significand bits set lands its sums and
+    // products on halfway cases and carries, which random bits almost never do.
+    enum Kind : std::uint8_t { doubleBits, quadBits, smallDouble, smallQuad, sparseQuad, kindCount };
     std::int16_t small = 0;
     std::memcpy(&small, bits, sizeof small);
     switch (raw[0] % kindCount) {
@@ -67,8 +86,10 @@ Number decode(std::span<const std::uint8_t> bytes)
     }
     case smallDouble:
         return Number(small / 4.0);
-    default:
+    case smallQuad:
         return Number(__float128(small) / 4);
+    default:
+        return Number(sparseQuadFrom(bits));
     }
 }
 
