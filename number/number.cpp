@@ -1,12 +1,7 @@
-// Construction from values, change of mode, conversions and comparisons.
+// Change of mode, conversions and comparisons; the value constructors are
+// inline in the header.
 #include "number/number.h"
 #include "number/promotion.h"
-
-Number::Number() : dbl(0.0), flt128(0), prec(PREC::DOUBLE) {}
-
-Number::Number(double const& x) : dbl(x), flt128(0), prec(PREC::DOUBLE) {}
-
-Number::Number(__float128 const& x) : dbl(0.0), flt128(x), prec(PREC::FLT128) {}
 
 // A number already in mode p keeps its value and its fields as they are.
 void Number::setPrecision(PREC p)

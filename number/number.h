@@ -93,6 +93,14 @@ public:
                                                    // gamma(x + 1) otherwise
 };
 
+// The value constructors are defined here so that the arithmetic, which builds
+// a result per operation, and the text conversion do not pay a call for each.
+inline Number::Number() : dbl(0.0), flt128(0), prec(PREC::DOUBLE) {}
+
+inline Number::Number(double const& x) : dbl(x), flt128(0), prec(PREC::DOUBLE) {}
+
+inline Number::Number(__float128 const& x) : dbl(0.0), flt128(x), prec(PREC::FLT128) {}
+
 // Snap a value within 1e-9 (double) or 1e-30 (binary128) of an integer onto it.
 double roundError(double x);
 __float128 roundErrorq(__float128 x);
