@@ -71,15 +71,18 @@ unsigned nulMask(Block const& bytes) {
 // The number of tokens "%63s" makes of a run of `length` non-blank bytes.
 std::size_t piecesOf(std::size_t length) { return (length + maxTokenLength - 1) / maxTokenLength; }
 
+// Bit i stands for byte i of the 64 bytes at `block`.
+std::uint64_t whiteSpaceMask64(char const* block) {
+    std::uint64_t blank = 0;
+    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
+        blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
+    return blank;
+}
+
 // Counts the tokens of a text a 64-byte block at a time, without a branch per token.
 class TokenCounter {
 public:
-    void add(char const* block) {
-        std::uint64_t blank = 0;
-        for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
-            blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
-        addBits(~blank);
-    }
+    void add(char const* block) { addBits(~whiteSpaceMask64(block)); }
     std::size_t finish() const { return count_ + piecesOf(run_); }
 
 private:
@@ -160,6 +163,44 @@ void forEachToken(std::string_view text, Visit visit) {
     }
 }
 
+// Calls `visit` with the pieces "%63s" makes of the run [start, end).
+template <typename Visit>
+void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Visit& visit) {
+    for (; start < end; start += maxTokenLength)
+        visit(text.substr(start, std::min(end - start, maxTokenLength)));
+}
+
+// The same tokens for a text without NUL bytes, found from the 64-byte masks:
+// a set bit of `edges` is a byte where a run of non-blank bytes begins or
+// ends, so the loop runs once per edge rather than once per token and block
+// of 16 bytes, with hardly a mispredicted branch.
+template <typename Visit>
+void forEachTokenWithoutNul(std::string_view text, Visit visit) {
+    std::size_t runStart = 0;
+    bool inRun = false;
+    std::uint64_t carried = 0;  // whether the byte before the block is non-blank
+    auto scanBlock = [&](char const* block, std::size_t pos) {
+        std::uint64_t nonBlank = ~whiteSpaceMask64(block);
+        std::uint64_t edges = nonBlank ^ ((nonBlank << 1) | carried);
+        carried = nonBlank >> 63;
+        for (; edges != 0; edges &= edges - 1) {
+            std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(edges));
+            if (inRun)
+                forEachPiece(text, runStart, at, visit);
+            runStart = at;
+            inRun = !inRun;
+        }
+    };
+    std::size_t pos = 0;
+    for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
+        scanBlock(text.data() + pos, pos);
+    // The bytes past the end count as blank, and end a run that reaches it.
+    std::array<char, countingBlockSize> tail;
+    tail.fill(' ');
+    text.copy(tail.data(), tail.size(), pos);
+    scanBlock(tail.data(), pos);
+}
+
 }  // namespace
 
 TokenViews splitTokenViews(std::string_view text) {
@@ -167,7 +208,11 @@ TokenViews splitTokenViews(std::string_view text) {
     // doubling its way up to millions of entries.
     TokenViews tokens;
     tokens.reserve(countTokens(text));
-    forEachToken(text, [&tokens](std::string_view token) { tokens.push_back(token); });
+    auto append = [&tokens](std::string_view token) { tokens.push_back(token); };
+    if (text.find('\0') == std::string_view::npos)
+        forEachTokenWithoutNul(text, append);
+    else
+        forEachToken(text, append);
     return tokens;
 }
 

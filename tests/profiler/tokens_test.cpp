@@ -1,5 +1,6 @@
 #include "profiler/tokens.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -76,6 +77,18 @@ TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList) 
         std::vector<std::string> tokens = splitTokens(text);
         ASSERT_EQ(tokens, scanfTokens(text)) << testing::PrintToString(text);
         // The list is reserved for the exact count before it is filled.
+        ASSERT_EQ(tokens.capacity(), tokens.size()) << testing::PrintToString(text);
+    }
+}
+
+// Texts without NUL bytes take the splitter's mask-driven path.
+TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens) {
+    std::mt19937 random(20261224);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = randomText(random);
+        std::replace(text.begin(), text.end(), '\0', i % 2 ? '\t' : '7');
+        std::vector<std::string> tokens = splitTokens(text);
+        ASSERT_EQ(tokens, scanfTokens(text)) << testing::PrintToString(text);
         ASSERT_EQ(tokens.capacity(), tokens.size()) << testing::PrintToString(text);
     }
 }
