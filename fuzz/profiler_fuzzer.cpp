@@ -1,4 +1,5 @@
 // The profiler's file reading and computation on arbitrary file contents.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> tokens = splitTokens(bytes);
     require(tokens == scanTokens(bytes), "tokens are those that %63s reads");
+    // Texts without NUL bytes may take a faster way through the splitting:
+    // the same bytes with every NUL replaced go through it as well.
+    std::string withoutNul = bytes;
+    std::replace(withoutNul.begin(), withoutNul.end(), '\0', '1');
+    require(splitTokens(withoutNul) == scanTokens(withoutNul), "NUL-free tokens are those that %63s reads");
     if (tokens.size() >= 2)
         checkRun(tokens);
     return 0;
