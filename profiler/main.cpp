@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,7 @@ bool loadTokens(char const* path, Input& input) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runProfiler(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
         return 1;
@@ -58,4 +57,17 @@ int main(int argc, char** argv) {
     // end of the process than their destructors would give it back.
     std::cout.flush();
     std::exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file larger than the memory left (or an endless one such as
+    // /dev/zero) ends with a message rather than an abort.
+    try {
+        return runProfiler(argc, argv);
+    } catch (std::bad_alloc const&) {
+        std::fputs("profiler: out of memory\n", stderr);
+        return 1;
+    }
 }
