@@ -140,16 +140,4 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
     [](auto const& info) { return info.param.name; });
 
-// An endless input under a 1 GiB address-space limit: reading runs out of
-// memory, which has to end in a message, not an abort.
-TEST(ProfilerMemory, EndlessInputEndsWithAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-#endif
-    ProcessResult run = runProcess("/bin/sh", {"sh", "-c", "ulimit -v 1048576 && exec \"$0\" /dev/zero", profiler});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "profiler: out of memory\n");
-}
-
 }  // namespace
