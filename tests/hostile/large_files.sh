@@ -19,10 +19,17 @@ make_files() {
 }
 
 make_files
+# An endless input, read under a 4 GB address-space limit so that it cannot
+# take the whole machine's memory.
+ln -s /dev/zero "$scratch/dev-zero-under-4GB-limit"
+
 printf '%-26s %6s %8s %8s %9s  %s\n' file status "wall" "RSS MB" tokens "result or message"
 for file in "$scratch"/*; do
   status=0
-  /usr/bin/time -v -o "$scratch/time.txt" "$profiler" "$file" >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
+  limit=unlimited
+  [ -L "$file" ] && limit=4000000
+  (ulimit -v $limit; /usr/bin/time -v -o "$scratch/time.txt" "$profiler" "$file") \
+    >"$scratch/out.txt" 2>"$scratch/err.txt" || status=$?
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$scratch/time.txt")
   rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f", $2 / 1024 }' "$scratch/time.txt")
   tokens=$(awk '/^Loaded/ { print $2 }' "$scratch/out.txt")
