@@ -206,6 +206,9 @@ struct NestingCase {
     PREC mode;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(const NestingCase& nestingCase, std::ostream* out) { *out << nestingCase.name; }
+
 std::string repeat(const std::string& piece, std::size_t times)
 {
     std::string text;

@@ -162,6 +162,9 @@ struct InitCase {
     bool peekBefore;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(const InitCase& initCase, std::ostream* out) { *out << initCase.name; }
+
 class TokenizerInit : public testing::TestWithParam<InitCase> {};
 
 TEST_P(TokenizerInit, RestartsAsANewTokenizerWould)

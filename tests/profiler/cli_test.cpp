@@ -79,6 +79,9 @@ struct ReportCase {
     std::string result;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(ReportCase const& reportCase, std::ostream* out) { *out << reportCase.name; }
+
 class ProfilerReport : public ProfilerProgram, public testing::WithParamInterface<ReportCase> {};
 
 TEST_P(ProfilerReport, WritesCountTimesAndResult) {
@@ -108,6 +111,9 @@ struct FailureCase {
     std::string content;
     std::string message;
 };
+
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(FailureCase const& failureCase, std::ostream* out) { *out << failureCase.name; }
 
 class ProfilerFailure : public ProfilerProgram, public testing::WithParamInterface<FailureCase> {};
 

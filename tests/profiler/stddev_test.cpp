@@ -14,6 +14,9 @@ struct StddevCase {
     std::string result;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(StddevCase const& stddevCase, std::ostream* out) { *out << stddevCase.name; }
+
 class RunStddev : public testing::TestWithParam<StddevCase> {};
 
 TEST_P(RunStddev, PrintsTheSampleStandardDeviation) {

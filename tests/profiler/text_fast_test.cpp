@@ -15,6 +15,9 @@ struct TextCase {
     bool shortcut;  // whether the shortcut takes the text or leaves it to the general conversion
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(TextCase const& textCase, std::ostream* out) { *out << '"' << textCase.text << '"'; }
+
 class ShortDecimal : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ShortDecimal, TakesItsShapeAndAgreesWithTheGeneralConversion) {

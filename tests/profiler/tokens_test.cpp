@@ -20,6 +20,9 @@ struct SplitCase {
     std::vector<std::string> tokens;
 };
 
+// Names the case in test output; the default printer would dump raw bytes, padding included.
+void PrintTo(SplitCase const& splitCase, std::ostream* out) { *out << splitCase.name; }
+
 class SplitTokens : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTokens, YieldsTheTokensInFileOrder) {
