@@ -2,14 +2,11 @@
 // the last place of the result; bits shifted out further down are jammed into
 // the lowest bit, which keeps the rounding decision of the exact result.
 #include "number/quad_fast.h"
+#include "number/quad_bits.h"
 
 #include <bit>
 #include <cstdint>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -33,19 +30,6 @@ constexpr int lowestSafeExponent = 2;
 constexpr int highestSafeExponent = exponentField - 2;
 
 Bits bitsOf(__float128 x) { return std::bit_cast<Bits>(x); }
-
-// Through an SSE register: a store of two halves followed by the 16-byte load
-// of the result cannot be forwarded and stalls the caller.
-__float128 fromBits(Bits bits)
-{
-#if defined(__SSE2__)
-    auto high = static_cast<long long>(static_cast<std::uint64_t>(bits >> 64));
-    auto low = static_cast<long long>(static_cast<std::uint64_t>(bits));
-    return std::bit_cast<__float128>(_mm_set_epi64x(high, low));
-#else
-    return std::bit_cast<__float128>(bits);
-#endif
-}
 
 int exponentOf(Bits bits) { return static_cast<int>(bits >> fractionBits) & exponentField; }
 
@@ -92,7 +76,7 @@ int leadingBit(Bits m)
     }
     if (exponent < lowestSafeExponent || exponent > highestSafeExponent)
         return std::nullopt;
-    return fromBits(sign | (Bits(exponent) << fractionBits) | (kept & fractionMask));
+    return quadFromBits(sign | (Bits(exponent) << fractionBits) | (kept & fractionMask));
 }
 
 struct Product {
@@ -133,7 +117,7 @@ std::optional<__float128> fastSum(__float128 a, __float128 b)
 
 std::optional<__float128> fastDifference(__float128 a, __float128 b)
 {
-    return fastSum(a, fromBits(bitsOf(b) ^ signBit));
+    return fastSum(a, quadFromBits(bitsOf(b) ^ signBit));
 }
 
 std::optional<__float128> fastProduct(__float128 a, __float128 b)

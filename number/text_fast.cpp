@@ -5,16 +5,13 @@
 // are exact in binary128. Whether the value is exact in double is decided on
 // the integers where that is possible.
 #include "number/text_fast.h"
+#include "number/quad_bits.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -81,19 +78,6 @@ bool isDouble(__float128 value) {
     return (std::bit_cast<unsigned __int128>(value) & lowFractionBits) == 0;
 }
 
-// The binary128 value with the given bits. Going through an SSE register
-// avoids a store of two halves followed by a 16-byte load, which the processor
-// cannot forward.
-__float128 fromBits(unsigned __int128 bits) {
-#if defined(__SSE2__)
-    auto high = static_cast<long long>(static_cast<std::uint64_t>(bits >> 64));
-    auto low = static_cast<long long>(static_cast<std::uint64_t>(bits));
-    return std::bit_cast<__float128>(_mm_set_epi64x(high, low));
-#else
-    return std::bit_cast<__float128>(bits);
-#endif
-}
-
 // The exact binary128 form of a positive normal double or of +0, built from
 // its bits: the library's conversion reads the rounding mode from MXCSR,
 // which costs more than all the rest of a short conversion.
@@ -104,7 +88,7 @@ __float128 widen(double value) {
     constexpr std::uint64_t rebias = 16383 - 1023;
     unsigned __int128 exponent = (bits >> 52) + rebias;
     unsigned __int128 fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    return fromBits(exponent << 112 | fraction << 60);
+    return quadFromBits(exponent << 112 | fraction << 60);
 }
 
 // The three fields of the result, set at the end without a call to one of
@@ -260,7 +244,7 @@ __float128 divideByPowerOfTen(std::uint64_t m, int k) {
     }
     unsigned __int128 biased = static_cast<unsigned __int128>(16383 + exponent);
     unsigned __int128 fraction = significand & ((static_cast<unsigned __int128>(1) << 112) - 1);
-    return fromBits(biased << 112 | fraction);
+    return quadFromBits(biased << 112 | fraction);
 }
 
 Fields convertFraction(ShortDecimal decimal) {
