@@ -150,24 +150,25 @@ Run skipRun(std::string_view text, std::size_t pos) {
     return {pos, hasNul};
 }
 
+// Calls `visit` with the pieces "%63s" makes of the run [start, end).
+template <typename Visit>
+void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Visit& visit) {
+    for (; start < end; start += maxTokenLength)
+        visit(text.substr(start, std::min(end - start, maxTokenLength)));
+}
+
 // Calls `visit` with the text of every token, in order. Like the conversion's
 // NUL-terminated buffer, a token's text ends at its first NUL byte.
 template <typename Visit>
 void forEachToken(std::string_view text, Visit visit) {
     for (std::size_t pos = skipWhiteSpace(text, 0); pos < text.size(); pos = skipWhiteSpace(text, pos)) {
         Run run = skipRun(text, pos);
-        for (; pos < run.end; pos += std::min(run.end - pos, maxTokenLength)) {
-            std::string_view piece = text.substr(pos, std::min(run.end - pos, maxTokenLength));
+        auto visitUpToNul = [&](std::string_view piece) {
             visit(run.hasNul ? piece.substr(0, piece.find('\0')) : piece);
-        }
+        };
+        forEachPiece(text, pos, run.end, visitUpToNul);
+        pos = run.end;
     }
-}
-
-// Calls `visit` with the pieces "%63s" makes of the run [start, end).
-template <typename Visit>
-void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Visit& visit) {
-    for (; start < end; start += maxTokenLength)
-        visit(text.substr(start, std::min(end - start, maxTokenLength)));
 }
 
 // The same tokens for a text without NUL bytes, found from the 64-byte masks:
