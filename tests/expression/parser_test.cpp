@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(UnknownNames, ParserWhole, testing::Values(
     ParseCase{"foo(2)", 0, DOUBLE, 0},
     ParseCase{"foo(2)+3", 3, DOUBLE, 0},
     ParseCase{"foo(2)3", 3, DOUBLE, 0},
-    ParseCase{"ABS(3)", 0, DOUBLE, 0}));
+    ParseCase{"ABS(3)", 0, DOUBLE, 0},
+    ParseCase{"absx(3)", 0, DOUBLE, 0},
+    ParseCase{"nroo(16,4)", 0, DOUBLE, EXC_SYNTAX}));
 
 INSTANTIATE_TEST_SUITE_P(Incomplete, ParserWhole, testing::Values(
     ParseCase{"2+", 2, DOUBLE, 0},
