@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(LeftOver, ParserWhole, testing::Values(
     ParseCase{"pow(2,3,4)", 0, DOUBLE, EXC_SYNTAX},
     ParseCase{"abs(2,3)", 0, DOUBLE, EXC_SYNTAX},
     ParseCase{"2e5", 0, DOUBLE, EXC_SYNTAX},
-    ParseCase{"1/0 2", 0, DOUBLE, EXC_INVALID | EXC_OVERFLOW | EXC_SYNTAX}));
+    ParseCase{"1/0 2", 0, DOUBLE, EXC_INVALID | EXC_OVERFLOW | EXC_SYNTAX},
+    ParseCase{"0/0)", 0, DOUBLE, EXC_INVALID | EXC_SYNTAX}));
 
 INSTANTIATE_TEST_SUITE_P(Literals, ParserWhole, testing::Values(
     ParseCase{"0.5", 0.5Q, DOUBLE, 0},
