@@ -26,8 +26,7 @@ valgrind=(valgrind --tool=memcheck --log-file="$logs/%p.log" --num-callers=40
 # The tests run under valgrind through CMake's emulator hook, so that each one
 # keeps the environment its test properties give it.
 emulator=$(IFS=';'; echo "${valgrind[*]}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBEL_BUILD_BENCH=OFF \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
+cmake --preset memcheck -B "$build" "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
 mkdir -p "$logs"
 cmake --build "$build" -j "$(nproc)"
 rm -rf "$logs"
