@@ -15,7 +15,8 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 setup=${1:-release}
 shift || true
-if cmake --list-presets=test | grep -q "^  \"$setup\""; then
+test_presets=$(cmake --list-presets=test)
+if grep -q "^  \"$setup\"" <<<"$test_presets"; then
   cmake --preset "$setup" "$@"
   cmake --build --preset "$setup"
   ctest --preset "$setup"
