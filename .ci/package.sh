@@ -13,6 +13,7 @@ stage=$PWD/$build/stage
 root=$stage/usr
 fail() { echo "package check failed: $*" >&2; exit 1; }
 
+scripts/setup.sh test  # the validators and packaging tools
 rm -rf "$build"
 cmake --preset package -B "$build"
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
