@@ -43,9 +43,7 @@ echo "calculator: stayed up for 3 s, nothing on standard error"
 
 echo "== validators"
 for page in "$root"/share/man/man1/*.1.gz; do
-  warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "$page: $warnings"
-  lexgrog "$page"
+  tests/packaging/check_man_page.sh "$page"
 done
 desktop-file-validate "$root/share/applications/zorbel-calculator.desktop"
 # Checks the metainfo together with the desktop entry and icon it refers to.
