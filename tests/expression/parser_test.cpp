@@ -4,6 +4,7 @@
 
 #include <quadmath.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace {
 
 constexpr auto DOUBLE = PREC::DOUBLE;
 constexpr auto FLT128 = PREC::FLT128;
-const __float128 positiveInfinity = __builtin_infq();
+// Through a double, because clang lacks gcc's __builtin_infq.
+const __float128 positiveInfinity = HUGE_VAL;
 
 std::string quadText(__float128 x)
 {
