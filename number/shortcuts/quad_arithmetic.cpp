@@ -1,7 +1,7 @@
 // The significands are worked on as 128-bit integers with guard bits below
 // the last place of the result; bits shifted out further down are jammed into
 // the lowest bit, which keeps the rounding decision of the exact result.
-#include "number/quad_fast.h"
+#include "number/shortcuts/quad_arithmetic.h"
 #include "number/quad_bits.h"
 
 #include <bit>
