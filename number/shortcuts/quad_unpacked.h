@@ -40,7 +40,7 @@ constexpr int highestSafeExponent = exponentField - 2;
 
 // A finite, nonzero, normal value.
 struct Unpacked {
-    Bits sign;         // bit 127 in place, all else zero
+    bool negative;
     int exponent;      // biased
     Bits significand;  // with the implicit bit 112
 };
@@ -51,15 +51,27 @@ inline bool isNormal(int exponent) { return exponent > 0 && exponent < exponentF
 inline bool unpack(__float128 x, Unpacked& out)
 {
     auto bits = std::bit_cast<Bits>(x);
-    out.sign = bits & signBit;
+    out.negative = (bits & signBit) != 0;
     out.exponent = static_cast<int>(bits >> fractionBits) & exponentField;
     out.significand = (bits & fractionMask) | implicitBit;
     return isNormal(out.exponent);
 }
 
+// The exact binary128 extension of a double whose exponent field is neither
+// all zeros nor all ones: the same sign and value, the significand moved up.
+inline Unpacked fromNormalDouble(double x)
+{
+    auto bits = std::bit_cast<std::uint64_t>(x);
+    constexpr int doubleFractionBits = 52;
+    constexpr int doubleBias = 1023;
+    constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << doubleFractionBits) - 1;
+    return {(bits >> 63) != 0, static_cast<int>((bits >> doubleFractionBits) & 0x7ff) - doubleBias + exponentBias,
+            (Bits(bits & doubleFractionMask) << (fractionBits - doubleFractionBits)) | implicitBit};
+}
+
 inline __float128 pack(Unpacked const& u)
 {
-    return quadFromBits(u.sign | (Bits(u.exponent) << fractionBits) | (u.significand & fractionMask));
+    return quadFromBits((Bits(u.negative) << 127) | (Bits(u.exponent) << fractionBits) | (u.significand & fractionMask));
 }
 
 inline Bits shiftRightJam(Bits m, int n)
@@ -68,7 +80,7 @@ inline Bits shiftRightJam(Bits m, int n)
         return m;
     if (n >= 128)
         return m != 0;
-    return (m >> n) | Bits{(m & ((Bits{1} << n) - 1)) != 0};
+    return (m >> n) | Bits{(m << (128 - n)) != 0};
 }
 
 inline int leadingBit(Bits m)
@@ -79,16 +91,14 @@ inline int leadingBit(Bits m)
     return 63 - std::countl_zero(static_cast<std::uint64_t>(m));
 }
 
-// `m` is nonzero and worth m * 2^(exponent - exponentBias - leadPosition).
-// False when the rounded result lies outside the safe range.
-[[gnu::always_inline]] inline bool roundWorking(Bits sign, int exponent, Bits m, Unpacked& out)
+// `m` is worth m * 2^(exponent - exponentBias - leadPosition) and has its
+// lead at leadPosition or one above, as every sum of two magnitudes and every
+// product has. False when the rounded result lies outside the safe range.
+[[gnu::always_inline]] inline bool roundNormalized(bool negative, int exponent, Bits m, Unpacked& out)
 {
-    int lead = leadingBit(m);
-    if (lead > leadPosition)
-        m = shiftRightJam(m, lead - leadPosition);
-    else
-        m <<= leadPosition - lead;
-    exponent += lead - leadPosition;
+    Bits above = m >> (leadPosition + 1);  // the lead one above: shift it down, jamming the bit it drops
+    m = (m >> above) | (m & above);
+    exponent += static_cast<int>(above);
 
     constexpr Bits half = Bits{1} << (guardBits - 1);
     Bits kept = m >> guardBits;
@@ -98,8 +108,20 @@ inline int leadingBit(Bits m)
         kept >>= 1;
         ++exponent;
     }
-    out = {sign, exponent, kept};
+    out = {negative, exponent, kept};
     return exponent >= lowestSafeExponent && exponent <= highestSafeExponent;
+}
+
+// The same for any nonzero `m`: a difference can cancel leading bits, which
+// a shift to the left restores exactly.
+[[gnu::always_inline]] inline bool roundWorking(bool negative, int exponent, Bits m, Unpacked& out)
+{
+    int lead = leadingBit(m);
+    if (lead < leadPosition) {
+        m <<= leadPosition - lead;
+        exponent -= leadPosition - lead;
+    }
+    return roundNormalized(negative, exponent, m, out);
 }
 
 // False as well for an exact zero, which the software routines give its sign.
@@ -109,10 +131,12 @@ inline int leadingBit(Bits m)
         std::swap(x, y);  // x has the larger magnitude and gives the sign
     Bits mx = x.significand << guardBits;
     Bits my = shiftRightJam(y.significand << guardBits, x.exponent - y.exponent);
-    Bits m = x.sign != y.sign ? mx - my : mx + my;
+    if (x.negative == y.negative)
+        return roundNormalized(x.negative, x.exponent, mx + my, sum);
+    Bits m = mx - my;
     if (m == 0)
         return false;
-    return roundWorking(x.sign, x.exponent, m, sum);
+    return roundWorking(x.negative, x.exponent, m, sum);
 }
 
 [[gnu::always_inline]] inline bool multiply(Unpacked const& x, Unpacked const& y, Unpacked& product)
@@ -129,7 +153,7 @@ inline int leadingBit(Bits m)
     // working significand with the lead at bit 126 or 127.
     constexpr int cut = 98;
     Bits m = (high << (128 - cut)) | (sumLow >> cut) | Bits{(sumLow & ((Bits{1} << cut) - 1)) != 0};
-    return roundWorking(x.sign ^ y.sign, x.exponent + y.exponent - exponentBias, m, product);
+    return roundNormalized(x.negative != y.negative, x.exponent + y.exponent - exponentBias, m, product);
 }
 
 }  // namespace quad
