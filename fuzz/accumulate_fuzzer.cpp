@@ -2,12 +2,15 @@
 // value lists built from arbitrary bytes: both modes, zeros, subnormals, huge
 // and tiny values whose squares or sums send a double attempt to the binary128
 // retry in the middle of the list, infinities and NaNs.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <span>
+#include <string>
 
 #include "accumulation_reference.h"
 #include "checks.h"

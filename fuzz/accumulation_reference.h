@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/checks.h"
+#include "checks.h"
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
 

@@ -31,8 +31,8 @@ Number stored(double local) { return Number(local); }
 Number stored(quad::Unpacked const& local) { return Number(quad::pack(local)); }
 
 // The operations where they can raise nothing but inexact; false elsewhere.
-// Inlined, so that the parts of a binary128 value stay in registers: handed
-// through memory, they cost a stalled load at every step.
+// The binary128 ones are forced inline, so that the parts of the values stay
+// in registers: handed through memory, they cost a stalled load at every step.
 bool plainSum(double a, double b, double& sum)
 {
     sum = a + b;
@@ -148,12 +148,12 @@ void addValuesAndSquares(std::span<Number> values, Number& sum, Number& sumOfSqu
         std::size_t taken = plainRun(values.subspan(next), sum, sumOfSquares);
         next += taken;
         lastWasPlain = taken > 0;
-        if (next == values.size())
-            break;
-        Number& x = values[next++];
-        sum += x;
-        sumOfSquares += x * x;
-        lastWasPlain = false;
+        if (next < values.size()) {
+            Number& x = values[next++];
+            sum += x;
+            sumOfSquares += x * x;
+            lastWasPlain = false;
+        }
     }
     // Each operator leaves the flags clear, and a plain one the register 0.
     fpflags::clearAll();

@@ -2,10 +2,13 @@
 // values, both sums, the register and the flags must come out the same, bit
 // for bit, including where an operation leaves the plain path mid-list.
 #include <cfloat>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
