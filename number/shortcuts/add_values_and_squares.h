@@ -9,9 +9,11 @@
 // fields and modes, every value's fields and mode (promotions happen in place
 // as the operators make them), the register and the exception flags after the
 // last operation. Only the cost differs: between the operations nobody can
-// look at the register or the flags, so only an operation that leaves the
-// plain path (see plain_results.h) runs as the operator itself, and the state
-// the last operation leaves is set once at the end.
+// look at the register or the flags, so runs of values whose operations all
+// stay on the plain path (see plain_results.h) are computed without touching
+// either, with both sums kept in registers; any other value goes through the
+// three operators themselves. The state that the last operation leaves is set
+// once at the end.
 #pragma once
 
 #include <span>
