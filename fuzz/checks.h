@@ -4,6 +4,7 @@
 // it as a failure of the input that broke it.
 #pragma once
 
+#include <cfenv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,22 @@ inline void require(bool holds, const char* what)
 {
     if (!holds)
         throw InvariantBroken(std::string("invariant broken: ") + what);
+}
+
+// Flags and a register bit that no operation may see as its own: each
+// operation has to clear them before it computes. glibc raises overflow,
+// underflow and inexact in the x87 status word and the other two in SSE;
+// on x86-64 all five are set in MXCSR as well, so both places hold each.
+inline void dirtyTheState()
+{
+    feraiseexcept(FE_ALL_EXCEPT);
+#if defined(__x86_64__)
+    unsigned mxcsr = 0;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr |= FE_ALL_EXCEPT;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+#endif
+    num_except = EXC_SYNTAX;
 }
 
 // Bits 0x02 to 0x40 are the only ones the register may ever hold.

@@ -16,22 +16,6 @@ using fuzz::require;
 
 namespace {
 
-// Flags and a register bit that no operation may see as its own: each
-// operation has to clear them before it computes. glibc raises overflow,
-// underflow and inexact in the x87 status word and the other two in SSE;
-// on x86-64 all five are set in MXCSR as well, so both places hold each.
-void dirtyTheState()
-{
-    feraiseexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__)
-    unsigned mxcsr = 0;
-    asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr |= FE_ALL_EXCEPT;
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
-#endif
-    num_except = EXC_SYNTAX;
-}
-
 void checkCleanExit(int reg)
 {
     require(fetestexcept(FE_ALL_EXCEPT) == 0, "floating-point flags are clear after the operation");
@@ -196,7 +180,7 @@ Outcome apply(BinaryForm form, const Number& x, const Number& y)
 {
     Number receiver = x;
     Number argument = y;
-    dirtyTheState();
+    fuzz::dirtyTheState();
     const Number result = form(receiver, argument);
     const int reg = num_except;
     checkCleanExit(reg);
@@ -206,7 +190,7 @@ Outcome apply(BinaryForm form, const Number& x, const Number& y)
 Outcome applyAliased(AliasedForm form, const Number& x)
 {
     Number both = x;
-    dirtyTheState();
+    fuzz::dirtyTheState();
     const Number result = form(both);
     const int reg = num_except;
     checkCleanExit(reg);
@@ -316,7 +300,7 @@ void checkFunction(const Function& f, const Number& x, const Number& y)
 {
     const Number operand = x;
     const Number argument = y;
-    dirtyTheState();
+    fuzz::dirtyTheState();
     const Number result = f.call(operand, argument);
     const int reg = num_except;
     checkCleanExit(reg);

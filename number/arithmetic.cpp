@@ -1,15 +1,14 @@
 // The sixteen arithmetic operators, all running one algorithm: a double
 // attempt while both operands are double, binary128 otherwise, and a
 // binary128 retry when the double attempt overflows or underflows.
-#include <bit>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <type_traits>
 
 #include "number/operation.h"
+#include "number/plain_results.h"
 #include "number/promotion.h"
-#include "number/quad_fast.h"
+#include "number/shortcuts/quad_arithmetic.h"
 
 namespace {
 
@@ -23,49 +22,6 @@ T apply(T a, T b)
     T result = Operation{}(a, b);
     fpflags::opaque(result);
     return result;
-}
-
-// The biased exponent field, read from the bits: a floating-point test
-// would be a library call for binary128 and could raise a flag itself.
-int exponentField(double x)
-{
-    return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
-}
-
-int exponentField(__float128 x)
-{
-    return static_cast<int>((std::bit_cast<unsigned __int128>(x) >> 112) & 0x7fff);
-}
-
-template <class T>
-constexpr int infinityExponent = std::is_same_v<T, double> ? 0x7ff : 0x7fff;
-
-template <class T>
-bool isZero(T x)
-{
-    using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, unsigned __int128>;
-    return (std::bit_cast<Bits>(x) << 1) == 0;
-}
-
-// An operand that is zero or normal raises no flag by itself (no NaN, no
-// infinity, no subnormal).
-template <class T>
-bool isPlainOperand(T x)
-{
-    int exponent = exponentField(x);
-    return (exponent > 0 && exponent < infinityExponent<T>) || isZero(x);
-}
-
-// With plain operands, a sum, difference, product or quotient whose magnitude
-// lies between twice the smallest normal number and below the largest binade
-// can have raised nothing but inexact: invalid and division by zero give a
-// NaN or an infinity, overflow an infinity or the largest number, and a
-// result this far above the smallest normal number is never tiny.
-template <class T>
-bool isPlainResult(T x)
-{
-    int exponent = exponentField(x);
-    return exponent > 1 && exponent < infinityExponent<T> - 1;
 }
 
 // The integer shortcut for binary128, where the operation has one; division
@@ -97,7 +53,7 @@ Number tested(T a, T b, fpflags::State cleared)
     }
     T value = apply<Operation>(a, b);
     Number result(value);
-    if (isPlainOperand(a) && isPlainOperand(b) && isPlainResult(value)) {
+    if (plain::isPlainOperation(a, b, value)) {
         fpflags::dropRaisedSince(cleared);
         return result;
     }

@@ -6,7 +6,8 @@
 // x86-64 the flags live in two places: SSE arithmetic and libgcc's binary128
 // routines raise invalid, divide-by-zero and inexact in MXCSR, while the
 // binary128 routines raise overflow and underflow in the x87 status word.
-// Both are read, and each is written only when one of its flags is set.
+// Reading costs several ns per register, writing MXCSR well under one: see
+// clearAll for how an operation starts.
 #pragma once
 
 #include <cfenv>
@@ -55,19 +56,29 @@ inline void clear(State state)
         asm volatile("fnclex");
 }
 
-inline State withoutFlags(State state)
-{
-    state.mxcsr &= ~static_cast<unsigned>(FE_ALL_EXCEPT);
-    state.x87 &= static_cast<unsigned short>(~FE_ALL_EXCEPT);
-    return state;
-}
-
 // Drops every flag raised since `cleared` was returned by clearAll, by
 // writing MXCSR back without reading it first. Only for a computation that
 // cannot have written the x87 status word, which keeps what it had then.
 inline void dropRaisedSince(State cleared)
 {
     asm volatile("ldmxcsr %0" : : "m"(cleared.mxcsr));
+}
+
+// The state every operation starts from: the x86-64 default MXCSR (all
+// exceptions masked, round to nearest, no flushing of subnormals), which
+// nothing in this system changes, and no x87 flag. Writing MXCSR costs well
+// under a ns and reading it several, so it is written without a look; the
+// x87 status word has no cheap blind clear (fnclex costs more than fnstsw),
+// so it is read and cleared only where a flag is set.
+inline State clearAll()
+{
+    constexpr State cleared{0x1f80, 0};
+    unsigned short x87;
+    asm volatile("fnstsw %0" : "=am"(x87));
+    if (x87 & FE_ALL_EXCEPT)
+        asm volatile("fnclex");
+    asm volatile("ldmxcsr %0" : : "m"(cleared.mxcsr));
+    return cleared;
 }
 
 // Makes a value unknown to the optimiser at this point of the program.
@@ -104,14 +115,16 @@ inline void clear(State state)
         std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-inline State withoutFlags(State)
-{
-    return {0};
-}
-
 inline void dropRaisedSince(State)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Clears the flags and returns the state they are left in, for dropRaisedSince.
+inline State clearAll()
+{
+    clear(read());
+    return {0};
 }
 
 template <class T>
@@ -121,13 +134,5 @@ inline void opaque(T& value)
 }
 
 #endif
-
-// Clears the flags and returns the state they are left in, for dropRaisedSince.
-inline State clearAll()
-{
-    State state = read();
-    clear(state);
-    return withoutFlags(state);
-}
 
 }  // namespace fpflags

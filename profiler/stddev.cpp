@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "number/number.h"
+#include "number/shortcuts/add_values_and_squares.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ Values parseValues(TokenViews const& tokens) {
 }
 
 void accumulate(Values& values, Sums& sums) {
-    for (Number& x : values) {
-        sums.sum += x;
-        sums.sumOfSquares += x * x;
-    }
+    addValuesAndSquares(values, sums.sum, sums.sumOfSquares);
 }
 
 // The one-pass formula subtracts two nearly equal sums, so data without spread

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "number/quad_fast.h"
+#include "number/shortcuts/quad_arithmetic.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Checks the binary128 shortcut and the operators against the software
 // routines on many random pairs of one shape or all of them:
-// quad_fast_check [count [seed [shape]]]. Exit status 0 when all agree.
+// quad_arithmetic_check [count [seed [shape]]]. Exit status 0 when all agree.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

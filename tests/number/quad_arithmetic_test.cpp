@@ -72,7 +72,7 @@ void PrintTo(SweepCase const& c, std::ostream* os) { *os << nameOf(c.shape); }
 
 class ShortcutSweepTest : public testing::TestWithParam<SweepCase> {};
 
-// The long runs of the same comparison are made by hand with quad_fast_check.
+// The long runs of the same comparison are made by hand with quad_arithmetic_check.
 TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
 {
     constexpr int pairs = 20000;

@@ -6,11 +6,10 @@
 
 #include <optional>
 
-// Each returns the correctly rounded (nearest, ties to even) result when both
-// operands are finite, nonzero and normal and the result is normal, nonzero
-// and at least one binade away from both ends of the exponent range. Such an
-// operation can raise nothing but inexact, which sets no register bit. For
-// every other case the result is empty and the caller takes the general path.
+// Each returns the correctly rounded result in the usual case of
+// quad_unpacked.h, where the operation can raise nothing but inexact, which
+// sets no register bit. For every other case the result is empty and the
+// caller takes the general path.
 std::optional<__float128> fastSum(__float128 a, __float128 b);
 std::optional<__float128> fastDifference(__float128 a, __float128 b);
 std::optional<__float128> fastProduct(__float128 a, __float128 b);

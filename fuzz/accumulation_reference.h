@@ -1,0 +1,91 @@
+// The loop of operators that addValuesAndSquares stands in for, and the
+// comparison of everything the two leave behind: every value and both sums
+// (all fields, the stale one as well, and the mode), the register and the
+// exception flags.
+#pragma once
+
+#include <cfenv>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "number/number.h"
+#include "number/shortcuts/add_values_and_squares.h"
+
+namespace accumulation {
+
+inline void operatorLoop(std::span<Number> values, Number& sum, Number& sumOfSquares)
+{
+    for (Number& x : values) {
+        sum += x;
+        sumOfSquares += x * x;
+    }
+}
+
+using Routine = void (*)(std::span<Number> values, Number& sum, Number& sumOfSquares);
+
+struct Start {
+    std::vector<Number> values;
+    Number sum;
+    Number sumOfSquares;
+    bool dirty;  // raised flags and a junk register bit beforehand
+};
+
+struct Outcome {
+    std::vector<Number> values;
+    Number sum;
+    Number sumOfSquares;
+    int reg;
+    int flags;
+};
+
+inline Outcome run(Routine routine, Start const& start)
+{
+    Outcome out{start.values, start.sum, start.sumOfSquares, 0, 0};
+    if (start.dirty) {
+        fuzz::dirtyTheState();
+    } else {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        num_except = 0;
+    }
+    routine(out.values, out.sum, out.sumOfSquares);
+    out.reg = num_except;
+    out.flags = std::fetestexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return out;
+}
+
+inline bool sameFields(Number const& a, Number const& b)
+{
+    return a.prec == b.prec && std::memcmp(&a.dbl, &b.dbl, sizeof a.dbl) == 0 &&
+           std::memcmp(&a.flt128, &b.flt128, sizeof a.flt128) == 0;
+}
+
+// Empty when the two outcomes agree, else what differs first.
+inline std::string firstDifference(Outcome const& expected, Outcome const& actual)
+{
+    if (!sameFields(expected.sum, actual.sum))
+        return "the sum differs";
+    if (!sameFields(expected.sumOfSquares, actual.sumOfSquares))
+        return "the sum of squares differs";
+    for (std::size_t i = 0; i < expected.values.size(); ++i) {
+        if (!sameFields(expected.values[i], actual.values[i]))
+            return "value " + std::to_string(i) + " differs";
+    }
+    if (expected.reg != actual.reg)
+        return "the register is " + std::to_string(actual.reg) + ", not " + std::to_string(expected.reg);
+    if (expected.flags != actual.flags)
+        return "the flags are " + std::to_string(actual.flags) + ", not " + std::to_string(expected.flags);
+    return "";
+}
+
+// Both ways from the same start; empty when they agree.
+inline std::string mismatch(Start const& start)
+{
+    return firstDifference(run(operatorLoop, start), run(addValuesAndSquares, start));
+}
+
+}  // namespace accumulation

@@ -1,0 +1,26 @@
+#include "number/shortcuts/quad_arithmetic.h"
+
+#include <bit>
+
+#include "number/shortcuts/quad_unpacked.h"
+
+std::optional<__float128> fastSum(__float128 a, __float128 b)
+{
+    quad::Unpacked x, y, sum;
+    if (!quad::unpack(a, x) || !quad::unpack(b, y) || !quad::add(x, y, sum))
+        return std::nullopt;
+    return quad::pack(sum);
+}
+
+std::optional<__float128> fastDifference(__float128 a, __float128 b)
+{
+    return fastSum(a, quadFromBits(std::bit_cast<quad::Bits>(b) ^ quad::signBit));
+}
+
+std::optional<__float128> fastProduct(__float128 a, __float128 b)
+{
+    quad::Unpacked x, y, product;
+    if (!quad::unpack(a, x) || !quad::unpack(b, y) || !quad::multiply(x, y, product))
+        return std::nullopt;
+    return quad::pack(product);
+}

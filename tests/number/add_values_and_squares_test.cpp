@@ -1,0 +1,115 @@
+// addValuesAndSquares against the loop of operators it stands in for: the
+// values, both sums, the register and the flags must come out the same, bit
+// for bit, including where an operation leaves the plain path mid-list.
+#include <cfloat>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fuzz/accumulation_reference.h"
+#include "number_support.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct PinnedCase {
+    char const* name;
+    accumulation::Start start;
+    PREC sumMode;      // as the operators leave them
+    PREC squaresMode;
+    int reg;
+};
+
+void PrintTo(PinnedCase const& c, std::ostream* os) { *os << c.name; }
+
+accumulation::Start fromZero(std::vector<Number> values, bool dirty = false)
+{
+    return {std::move(values), Number(0.0), Number(0.0), dirty};
+}
+
+class AddValuesAndSquaresTest : public testing::TestWithParam<PinnedCase> {};
+
+TEST_P(AddValuesAndSquaresTest, MatchesTheLoopOfOperators)
+{
+    PinnedCase const& c = GetParam();
+    accumulation::Outcome expected = accumulation::run(accumulation::operatorLoop, c.start);
+    accumulation::Outcome actual = accumulation::run(addValuesAndSquares, c.start);
+    EXPECT_EQ(accumulation::firstDifference(expected, actual), "");
+    EXPECT_EQ(actual.sum.prec, c.sumMode);
+    EXPECT_EQ(actual.sumOfSquares.prec, c.squaresMode);
+    EXPECT_EQ(actual.reg, c.reg);
+    if (!c.start.values.empty()) {
+        EXPECT_EQ(actual.flags, 0);
+    }
+}
+
+using enum PREC;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pinned, AddValuesAndSquaresTest,
+    testing::Values(
+        PinnedCase{"IntegersStayDouble", fromZero({Number(1.0), Number(2.0), Number(3.0), Number(4.0), Number(5.0)}),
+                   DOUBLE, DOUBLE, 0},
+        PinnedCase{"IntegersAfterRaisedFlags", fromZero({Number(1.0), Number(2.0)}, true), DOUBLE, DOUBLE, 0},
+        PinnedCase{"DecimalsInBinary128", fromZero({Number("0.1"), Number("0.2"), Number("0.3")}), FLT128, FLT128, 0},
+        PinnedCase{"QuadMidListPromotesTheDoublesAfterIt", fromZero({Number(1.0), Number("0.1"), Number(3.0)}),
+                   FLT128, FLT128, 0},
+        PinnedCase{"SquareOverflowRetriesMidList", fromZero({Number(2.0), Number(1e200), Number(3.0)}), DOUBLE,
+                   FLT128, 0},
+        PinnedCase{"SquareUnderflowRetriesMidList", fromZero({Number(2.0), Number(1e-200), Number(3.0)}), DOUBLE,
+                   FLT128, 0},
+        PinnedCase{"SumOverflowRetries", fromZero({Number(DBL_MAX), Number(DBL_MAX), Number(1.0)}), FLT128, FLT128, 0},
+        PinnedCase{"PositiveInfinityLast", fromZero({Number(1.0), Number(inf)}), FLT128, FLT128, EXC_OVERFLOW},
+        PinnedCase{"NegativeInfinitySumStaysDouble", fromZero({Number(1.0), Number(-inf)}), DOUBLE, FLT128,
+                   EXC_OVERFLOW},
+        PinnedCase{"NanLastAfterRaisedFlags", fromZero({Number(1.0), Number(2.0), Number(nan)}, true), DOUBLE, DOUBLE,
+                   EXC_INVALID},
+        PinnedCase{"QuadNanFirst", fromZero({Number(__builtin_nanq("")), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
+        PinnedCase{"NegativeZeros", fromZero({Number(-0.0), Number(-0.0)}), DOUBLE, DOUBLE, 0},
+        PinnedCase{"SubnormalsSquareToUnderflow", fromZero({Number(DBL_TRUE_MIN), Number(3.0)}), DOUBLE, FLT128, 0},
+        PinnedCase{"CancellingQuadValues", fromZero({Number("0.1"), Number(__float128(-0.1Q)), Number("0.1")}), FLT128,
+                   FLT128, 0},
+        PinnedCase{"QuadStartingSums",
+                   {{Number(1.0), Number(2.0)}, Number(__float128(1.5)), Number(__float128(2)), false}, FLT128, FLT128,
+                   0},
+        PinnedCase{"EmptyListLeavesTheStateAlone", fromZero({}, true), DOUBLE, DOUBLE, EXC_SYNTAX}),
+    [](testing::TestParamInfo<PinnedCase> const& info) { return info.param.name; });
+
+// Long lists of the profiler's kinds of data, with now and then a value that
+// sends an operation off the plain path, so that state carried from step to
+// step is exercised too. The fuzz target covers arbitrary values.
+Number randomValue(std::mt19937_64& random)
+{
+    constexpr double rare[] = {0.0, -0.0, 1e200, 1e-200, DBL_MAX, DBL_TRUE_MIN, inf, -inf, nan};
+    std::uniform_int_distribution<int> pick(0, 999);
+    std::uniform_int_distribution<std::int64_t> integer(-1'000'000, 1'000'000);
+    int kind = pick(random);
+    if (kind < 480)
+        return Number(static_cast<double>(integer(random)));
+    if (kind < 960)
+        return Number(static_cast<__float128>(integer(random)) / 1000);
+    return Number(rare[kind % std::size(rare)]);
+}
+
+TEST(AddValuesAndSquaresSweep, RandomListsMatchTheLoopOfOperators)
+{
+    std::mt19937_64 random(20261222);
+    for (int list = 0; list < 300; ++list) {
+        std::vector<Number> values(std::uniform_int_distribution<int>(1, 400)(random));
+        for (Number& x : values)
+            x = randomValue(random);
+        accumulation::Start start = fromZero(std::move(values), list % 2 == 1);
+        ASSERT_EQ(accumulation::mismatch(start), "") << "list " << list;
+    }
+}
+
+}  // namespace
