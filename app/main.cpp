@@ -5,12 +5,15 @@
 #include <cstdlib>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 
 #include "app/bridgemodule.h"
+#include "app/clipboardmodule.h"
 
 namespace {
 
@@ -30,6 +33,40 @@ void reportFirstFrameIfAsked(QObject *root)
     }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
+// Of Qt Quick Controls the window uses only ApplicationWindow, which looks
+// the same in the Basic style, and Basic loads much faster than Fusion, the
+// default on Linux. A style chosen by the user still wins.
+void preferBasicStyle()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+}
+
+// The window draws flat rectangles and text, which the software renderer
+// draws as well as OpenGL; it starts in about half the time and a third of
+// the memory, above all where OpenGL is itself emulated in software (virtual
+// machines, remote displays). A renderer chosen by the user still wins.
+void preferSoftwareSceneGraph()
+{
+    for (const char *userChoice : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
+        if (qEnvironmentVariableIsSet(userChoice))
+            return;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+// Docks and task switchers find the desktop entry, and so the icon, by the
+// window's Wayland app id, which Qt takes from the desktop file name, or by
+// its X11 class, which Qt takes from the application name. The window also
+// carries the icon itself for those that do not look.
+void joinTheDesktop()
+{
+    const QString desktopEntry = QStringLiteral("zorbel-calculator");
+    QGuiApplication::setApplicationName(desktopEntry);
+    QGuiApplication::setDesktopFileName(desktopEntry);
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbel-calculator.svg")));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -37,13 +74,12 @@ int main(int argc, char *argv[])
     // QGuiApplication sets the process locale from the environment; the numeric
     // core reads and prints "." only under the C locale, so override it first.
     setenv("LC_ALL", "C", 1);
-    // Of Qt Quick Controls the window uses only ApplicationWindow, which looks
-    // the same in the Basic style, and Basic loads much faster than Fusion, the
-    // default on Linux. A style chosen by the user still wins.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
-        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    preferBasicStyle();
+    preferSoftwareSceneGraph();
     QGuiApplication app(argc, argv);
+    joinTheDesktop();
     registerBridgeModule();
+    registerClipboardModule();
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
