@@ -54,11 +54,8 @@ class DesktopSession:
             self.env["DISPLAY"] = self._start_x_server()
             self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
             self._start_accessibility_bus(bus_launcher)
-            self._calculator_log = os.path.join(self._runtime_dir, "calculator.log")
-            calculator_env = dict(self.env, QT_QPA_PLATFORM="xcb",
-                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            self.calculator = self._start([calculator], calculator_env,
-                                          log=self._calculator_log)
+            self._calculator_path = calculator
+            self.calculator, self.calculator_log = self.start_calculator()
         except BaseException:
             self.close()
             raise
@@ -127,9 +124,16 @@ class DesktopSession:
         process.stdin.close()
         return process
 
-    def calculator_messages(self):
-        with open(self._calculator_log, errors="replace") as log:
-            return log.read()
+    def start_calculator(self, **extra_env):
+        """Starts a calculator on this session; returns it and the file of its messages."""
+        log = os.path.join(self._runtime_dir, f"calculator-{len(self._processes)}.log")
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra_env)
+        return self._start([self._calculator_path], env, log=log), log
+
+    @staticmethod
+    def messages(log):
+        with open(log, errors="replace") as messages:
+            return messages.read()
 
     def close(self):
         # The calculator first, while its display and buses are still there.

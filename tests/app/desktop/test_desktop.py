@@ -40,7 +40,8 @@ class DesktopTest(unittest.TestCase):
 
     def tearDown(self):
         self.assertEqual(self.session.calculator.poll(), None, "the calculator is still running")
-        self.assertEqual(self.session.calculator_messages(), "", "the calculator's messages")
+        self.assertEqual(self.session.messages(self.session.calculator_log), "",
+                         "the calculator's messages")
 
     def type_text(self, text):
         self.session.run("xdotool", "type", "--delay", "20", text)
@@ -131,6 +132,21 @@ class DesktopTest(unittest.TestCase):
 
         icon = self.session.run("xprop", "-id", window_id, "-notype", "-len", "8", "_NET_WM_ICON")
         self.assertTrue(icon.startswith("_NET_WM_ICON = "), icon)
+
+    def test_renders_in_software_unless_the_user_chose_a_backend(self):
+        software, rhi = "Loading backend software", "Using QRhi with backend"
+        for choice, expected in [({}, software),
+                                 ({"QT_QUICK_BACKEND": "rhi"}, rhi),
+                                 ({"QMLSCENE_DEVICE": "rhi"}, rhi),
+                                 ({"QSG_RHI_BACKEND": "opengl"}, rhi),
+                                 ({"QT_QUICK_BACKEND": "software"}, software)]:
+            with self.subTest(choice=choice):
+                calculator, log = self.session.start_calculator(QSG_INFO="1", **choice)
+                wait_for(lambda: software in self.session.messages(log)
+                         or rhi in self.session.messages(log), "the scene graph to report its backend")
+                self.assertIn(expected, self.session.messages(log))
+                calculator.terminate()
+                calculator.wait(timeout=30)
 
 
 def main():
