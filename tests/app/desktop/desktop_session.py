@@ -74,31 +74,29 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
-    def _start_x_server(self):
+    def _start_reporting(self, command, what):
+        """Starts a program that writes one line, when it is ready, to the file
+        descriptor that its command names as {fd}; returns that line."""
         read_end, write_end = os.pipe()
         try:
-            self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                         "-nolisten", "tcp"], self.env, pass_fds=(write_end,))
+            self._start([part.format(fd=write_end) for part in command], self.env,
+                        pass_fds=(write_end,))
+        finally:
             os.close(write_end)
-            write_end = None
-            return ":" + read_line(read_end, "Xvfb to report its display")
+        try:
+            return read_line(read_end, what)
         finally:
             os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+
+    def _start_x_server(self):
+        return ":" + self._start_reporting(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            "Xvfb to report its display")
 
     def _start_session_bus(self):
-        read_end, write_end = os.pipe()
-        try:
-            self._start(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                        self.env, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            return read_line(read_end, "the session bus to report its address")
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        return self._start_reporting(
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
+            "the session bus to report its address")
 
     # The calculator asks the session bus for the accessibility bus once, at
     # start-up, so that bus must be there before the calculator starts.
@@ -109,10 +107,10 @@ class DesktopSession:
             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
             "string:org.a11y.Bus", check=False), "the accessibility bus")
 
-    def run(self, *command, check=True, input=None):
+    def run(self, *command, check=True):
         """Runs a command on this session's display and buses; returns its output."""
         done = subprocess.run(command, env=self.env, capture_output=True, text=True,
-                              input=input, timeout=TIMEOUT_S, check=False)
+                              timeout=TIMEOUT_S, check=False)
         if check and done.returncode != 0:
             raise AssertionError(f"{command[0]} failed: {done.stderr.strip()}")
         return done.stdout

@@ -12,13 +12,12 @@
 #include "app/bridgemodule.h"
 #include "app/clipboardmodule.h"
 
-// Lets the test cases look at the clipboard, which QML cannot read.
-class ClipboardProbe : public QObject {
+// Lets the test cases also read the clipboard, which the window never does.
+class ClipboardProbe : public SystemClipboard {
     Q_OBJECT
 
 public:
     Q_INVOKABLE QString text() const { return QGuiApplication::clipboard()->text(); }
-    Q_INVOKABLE void setText(const QString &text) const { QGuiApplication::clipboard()->setText(text); }
 };
 
 class WindowTestSetup : public QObject {
