@@ -134,22 +134,22 @@ class DesktopSession:
             return messages.read()
 
     def close(self):
-        # The calculator first, while its display and buses are still there.
+        # Latest first: the calculators before the display and the buses they use.
         for process in self._processes[::-1]:
             if process.poll() is None:
-                os.killpg(process.pid, signal.SIGTERM)
+                self._signal_group(process.pid, signal.SIGTERM)
                 try:
                     process.wait(timeout=TIMEOUT_S)
                 except subprocess.TimeoutExpired:
-                    os.killpg(process.pid, signal.SIGKILL)
+                    self._signal_group(process.pid, signal.SIGKILL)
                     process.wait()
-            self._end_group_leftovers(process.pid)
+            # Children such as the accessibility bus's own daemon may outlive their parent.
+            self._signal_group(process.pid, signal.SIGKILL)
         shutil.rmtree(self._runtime_dir, ignore_errors=True)
 
     @staticmethod
-    def _end_group_leftovers(group):
-        # Children such as the accessibility bus's own daemon may outlive their parent.
+    def _signal_group(group, signal_number):
         try:
-            os.killpg(group, signal.SIGKILL)
+            os.killpg(group, signal_number)
         except ProcessLookupError:
             pass
