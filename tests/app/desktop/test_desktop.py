@@ -33,6 +33,8 @@ class DesktopTest(unittest.TestCase):
     def setUp(self):
         self.session = DesktopSession(options.calculator, options.bus_launcher)
         self.addCleanup(self.session.close)
+        # The accessibility library finds its bus through these, as a screen reader would.
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.session.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["DISPLAY"] = self.session.env["DISPLAY"]
         from accessible_window import AccessibleWindow
