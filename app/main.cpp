@@ -19,10 +19,9 @@ namespace {
 
 // For the start-up benchmark: prints the wall-clock time of the first frame
 // on standard output when ZORBEL_REPORT_FIRST_FRAME is set.
-void reportFirstFrameIfAsked(QObject *root)
+void reportFirstFrameIfAsked(QQuickWindow *window)
 {
-    auto *window = qobject_cast<QQuickWindow *>(root);
-    if (!window || qEnvironmentVariableIsEmpty("ZORBEL_REPORT_FIRST_FRAME"))
+    if (qEnvironmentVariableIsEmpty("ZORBEL_REPORT_FIRST_FRAME"))
         return;
     // Direct, because the threaded render loop emits frameSwapped on its own thread.
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
@@ -57,14 +56,24 @@ void preferSoftwareSceneGraph()
 
 // Docks and task switchers find the desktop entry, and so the icon, by the
 // window's Wayland app id, which Qt takes from the desktop file name, or by
-// its X11 class, which Qt takes from the application name. The window also
-// carries the icon itself for those that do not look.
-void joinTheDesktop()
+// its X11 class, which Qt takes from the application name. Both must be set
+// before the window is created.
+void nameTheDesktopEntry()
 {
     const QString desktopEntry = QStringLiteral("zorbel-calculator");
     QGuiApplication::setApplicationName(desktopEntry);
     QGuiApplication::setDesktopFileName(desktopEntry);
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbel-calculator.svg")));
+}
+
+// The window also carries the icon itself, for those that do not look up the
+// entry. Loading Qt's SVG support and drawing the icon in its sizes takes
+// about a tenth of the time to a mapped window, and docks follow a change of
+// the icon, so it comes once the window shows.
+void setIconAfterFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [] {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbel-calculator.svg")));
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 }  // namespace
@@ -77,7 +86,7 @@ int main(int argc, char *argv[])
     preferBasicStyle();
     preferSoftwareSceneGraph();
     QGuiApplication app(argc, argv);
-    joinTheDesktop();
+    nameTheDesktopEntry();
     registerBridgeModule();
     registerClipboardModule();
 
@@ -92,7 +101,10 @@ int main(int argc, char *argv[])
         std::fputs("Could not get root of Qt tree.", stderr);
         return -1;
     }
-    reportFirstFrameIfAsked(root);
+    if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+        reportFirstFrameIfAsked(window);
+        setIconAfterFirstFrame(window);
+    }
 
     CalcBridge bridge;
     engine.rootContext()->setContextProperty(QStringLiteral("bridge"), &bridge);

@@ -132,8 +132,10 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(self.session.run("xprop", "-id", window_id, "WM_CLASS").strip(),
                          f'WM_CLASS(STRING) = "calculator", "{entry_name}"')
 
-        icon = self.session.run("xprop", "-id", window_id, "-notype", "-len", "8", "_NET_WM_ICON")
-        self.assertTrue(icon.startswith("_NET_WM_ICON = "), icon)
+        # The icon comes once the window shows.
+        wait_for(lambda: self.session.run("xprop", "-id", window_id, "-notype", "-len", "8",
+                                          "_NET_WM_ICON").startswith("_NET_WM_ICON = "),
+                 "the window icon")
 
     def test_renders_in_software_unless_the_user_chose_a_backend(self):
         software, rhi = "Loading backend software", "Using QRhi with backend"
