@@ -10,7 +10,8 @@ from desktop_session import wait_for
 
 class AccessibleWindow:
     def __init__(self, pid):
-        self.frame = wait_for(lambda: self._frame_of(pid), "the calculator on the accessibility bus")
+        self.frame = wait_for(lambda: self._frame_of(pid), "the calculator's window and its contents "
+                              "on the accessibility bus")
 
     @staticmethod
     def _frame_of(pid):
@@ -19,7 +20,7 @@ class AccessibleWindow:
             if app is None or app.get_process_id() != pid:
                 continue
             for child in (app.getChildAtIndex(i) for i in range(app.childCount)):
-                if child.getRole() == pyatspi.ROLE_FRAME:
+                if child.getRole() == pyatspi.ROLE_FRAME and child.childCount > 0:
                     return child
         return None
 
