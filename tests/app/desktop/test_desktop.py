@@ -14,13 +14,16 @@ import unittest
 
 from desktop_session import DesktopSession, wait_for
 
-# Row by row, as the keys lie on the screen and as a screen reader reads them.
-KEY_NAMES = [
-    "n-th root", "left parenthesis", "right parenthesis", "backspace", "equals",
-    "absolute value", "7", "8", "9", "divide",
-    "power", "4", "5", "6", "multiply",
-    "factorial", "1", "2", "3", "plus",
-    "clear", "comma", "0", "decimal point", "minus",
+# Each key's spoken name and what a click on it appends to the expression
+# (None for the keys that append nothing), row by row as the keys lie on the
+# screen and as a screen reader reads them.
+KEYS = [
+    ("n-th root", "nroot("), ("left parenthesis", "("), ("right parenthesis", ")"),
+    ("backspace", None), ("equals", None),
+    ("absolute value", "abs("), ("7", "7"), ("8", "8"), ("9", "9"), ("divide", "÷"),
+    ("power", "pow("), ("4", "4"), ("5", "5"), ("6", "6"), ("multiply", "×"),
+    ("factorial", "fact("), ("1", "1"), ("2", "2"), ("3", "3"), ("plus", "+"),
+    ("clear", None), ("comma", ","), ("0", "0"), ("decimal point", "."), ("minus", "-"),
 ]
 
 HELP_TEXT = ("x! - fact(x)\nxⁿ - pow(x, n)\n|x| - abs(x)\nⁿ√ - nroot(x, n)\n"
@@ -60,16 +63,26 @@ class DesktopTest(unittest.TestCase):
         self.press_keys("Return")
         self.window.wait_for_lines("12*3", "36")
 
-    def test_screen_reader_reads_and_presses_every_key(self):
+    def test_screen_reader_finds_every_key_and_presses_it_as_a_click(self):
         import pyatspi
-        self.assertEqual(self.window.button_names(), KEY_NAMES + ["help"])
+        self.assertEqual(self.window.button_names(), [name for name, _ in KEYS] + ["help"])
         self.window.wait_for_lines("", "")
 
-        for name, expression, result in [("7", "7", ""), ("equals", "7", "7"),
-                                         ("multiply", "7×", "7"), ("6", "7×6", "7"),
-                                         ("equals", "7×6", "42"), ("backspace", "7×", "42"),
-                                         ("clear", "", "")]:
+        def press(name):
             self.window.press(self.window.named(pyatspi.ROLE_PUSH_BUTTON, name))
+
+        expression = ""
+        for name, appended in KEYS:
+            if appended is not None:
+                press(name)
+                expression += appended
+                self.window.wait_for_lines(expression, "")
+
+        for name, expression, result in [("backspace", expression[:-1], ""), ("clear", "", ""),
+                                         ("7", "7", ""), ("equals", "7", "7"),
+                                         ("multiply", "7×", "7"), ("6", "7×6", "7"),
+                                         ("equals", "7×6", "42")]:
+            press(name)
             self.window.wait_for_lines(expression, result)
 
     def test_screen_reader_opens_and_closes_the_help(self):
