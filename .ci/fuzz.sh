@@ -12,8 +12,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 targets=(number_text number_arith parser bridge profiler)
 
 compiler=$(command -v clang++-14 || command -v clang++) || { echo "clang++ is not installed" >&2; exit 1; }
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZORBEL_FUZZ=ON -DZORBEL_BUILD_TESTS=OFF -DZORBEL_BUILD_BENCH=OFF
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$compiler"
 cmake --build "$build" --target fuzzers -j "$(nproc)"
 
 failed=()

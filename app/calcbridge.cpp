@@ -3,23 +3,13 @@
 #include <string>
 
 #include "expression/parser.h"
+#include "number/decimal_separator.h"
 #include "number/number.h"
 
 namespace {
 
+// The result line shows at most this many digits behind the separator.
 constexpr std::size_t shownFractionDigits = 10;
-
-// Truncates, without rounding, to at most ten characters behind the first
-// "." or, when there is none, the first ",".
-std::string cutFraction(std::string text)
-{
-    std::size_t separator = text.find('.');
-    if (separator == std::string::npos)
-        separator = text.find(',');
-    if (separator != std::string::npos && text.size() > separator + 1 + shownFractionDigits)
-        text.resize(separator + 1 + shownFractionDigits);
-    return text;
-}
 
 }  // namespace
 
@@ -33,5 +23,5 @@ QString CalcBridge::evaluate(const QString &expr)
     const int except = num_except;
     if (except != 0)
         return QStringLiteral("Error ") + QString::number(except, 16);
-    return QString::fromStdString(cutFraction(value.toString()));
+    return QString::fromStdString(cutFraction(value.toString(), shownFractionDigits));
 }

@@ -1,6 +1,7 @@
 #include "expression/parser.h"
 
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -195,51 +196,36 @@ Number Parser::parseCall()
     Nesting nesting(*this);
     if (nesting.refused())
         return Number();
-    const Function function = functionNamed(token.text);
+    const Function* function = functionNamed(token.text);
     nextToken();
     expect(openingParenthesis);
-    if (function == Function::nroot || function == Function::pow)
-        return parseTwoArguments(function);
-    return parseOneArgument(function);
+    if (function == nullptr)
+        return parseDroppedArgument();
+    if (const auto* routine = std::get_if<OneArgumentRoutine>(&function->routine))
+        return parseArguments(*routine);
+    return parseArguments(std::get<TwoArgumentRoutine>(function->routine));
 }
 
-Parser::Function Parser::functionNamed(const std::string& name)
+Number Parser::parseArguments(const OneArgumentRoutine& routine)
 {
-    if (name == "nroot")
-        return Function::nroot;
-    if (name == "pow")
-        return Function::pow;
-    if (name == "abs")
-        return Function::abs;
-    if (name == "neg")
-        return Function::neg;
-    if (name == "fact")
-        return Function::fact;
-    return Function::unknown;
+    const Number x = parseAddSub();
+    expect(closingParenthesis);
+    return (x.*routine)();
 }
 
-Number Parser::parseTwoArguments(Function function)
+Number Parser::parseArguments(const TwoArgumentRoutine& routine)
 {
-    Number x = parseAddSub();
+    const Number x = parseAddSub();
     expect(argumentComma);
     const Number n = parseAddSub();
     expect(closingParenthesis);
-    return function == Function::pow ? x.pow(n) : x.root(n);
+    return (x.*routine)(n);
 }
 
-Number Parser::parseOneArgument(Function function)
+// An unknown name loses its argument; reading goes on after it.
+Number Parser::parseDroppedArgument()
 {
-    const Number a = parseAddSub();
+    parseAddSub();
     expect(closingParenthesis);
-    switch (function) {
-    case Function::abs:
-        return a.abs();
-    case Function::neg:
-        return a.negate();
-    case Function::fact:
-        return a.factorial();
-    default:
-        // An unknown name loses its argument; reading goes on after it.
-        return parsePrimary();
-    }
+    return parsePrimary();
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 
+#include "expression/functions.h"
 #include "expression/tokenizer.h"
 #include "number/number.h"
 
@@ -19,9 +20,9 @@ class Parser : public Tokenizer {
 public:
     // Each "(", unary "-", "^" and function call nests one level of recursion;
     // beyond this many levels the evaluation stops. Real expressions come
-    // nowhere near it, and at the bound even the deepest kind of nesting takes
-    // well under a quarter of an 8 MiB stack, also with the larger frames of
-    // a sanitizer build.
+    // nowhere near it, and at the bound even the deepest kind of nesting (calls
+    // of two arguments) takes about 0.6 MiB, and under a quarter of an 8 MiB
+    // stack with the larger frames of a sanitizer build.
     static constexpr std::size_t maxNesting = 1000;
 
     explicit Parser(const std::string& text);
@@ -45,7 +46,6 @@ protected:
 
 private:
     class Nesting;
-    enum class Function { nroot, pow, abs, neg, fact, unknown };
 
     // The grammar recurses once per level of nesting, and a frame holds the
     // locals of every branch of its function. So the branches that hold
@@ -56,9 +56,11 @@ private:
     [[gnu::noinline]] Number parseParenthesised();
     [[gnu::noinline]] Number parseLiteral();
     [[gnu::noinline]] Number parseCall();
-    [[gnu::noinline]] Number parseTwoArguments(Function function);
-    [[gnu::noinline]] Number parseOneArgument(Function function);
-    [[gnu::noinline]] static Function functionNamed(const std::string& name);
+    // The routine stays a reference into the function table: one pointer kept
+    // over the recursion for the arguments instead of a two-word member pointer.
+    [[gnu::noinline]] Number parseArguments(const OneArgumentRoutine& routine);
+    [[gnu::noinline]] Number parseArguments(const TwoArgumentRoutine& routine);
+    [[gnu::noinline]] Number parseDroppedArgument();
     bool is(const char* text) const { return token.text == text; }
 
     std::size_t depth = 0;

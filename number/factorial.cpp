@@ -10,10 +10,8 @@ namespace {
 
 double nearestInteger(double x) { return std::round(x); }
 __float128 nearestInteger(__float128 x) { return roundq(x); }
-double distance(double a, double b) { return std::fabs(a - b); }
-__float128 distance(__float128 a, __float128 b) { return fabsq(a - b); }
-double tolerance(double) { return 1e-9; }
-__float128 tolerance(__float128) { return 1e-30Q; }
+double snappedToInteger(double x) { return roundError(x); }
+__float128 snappedToInteger(__float128 x) { return roundErrorq(x); }
 bool isInfinite(double x) { return std::isinf(x); }
 bool isInfinite(__float128 x) { return isinfq(x); }
 double gammaFunction(double x) { return Gamma(x); }
@@ -57,11 +55,21 @@ T pole()
     return one / zero;
 }
 
+// Whether x lies within the rounding tolerance of `nearest`, its rounding.
+// The snap leaves an infinity as it is, equal to its rounding, yet no count.
+// It runs first for every x, so the flags it raises (invalid for an
+// infinity's distance) are part of every outcome.
+template <class T>
+bool isNearInteger(T x, T nearest)
+{
+    return snappedToInteger(x) == nearest && !isInfinite(x);
+}
+
 template <class T>
 T factorialOf(T x)
 {
     T nearest = nearestInteger(x);
-    bool nearInteger = distance(x, nearest) < tolerance(x);
+    bool nearInteger = isNearInteger(x, nearest);
     if (x >= 0 && nearInteger)
         return descendingProduct<T>(countOf(nearest));
     if (nearInteger && nearest <= -1)

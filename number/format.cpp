@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "number/decimal_separator.h"
 #include "number/number.h"
 
 namespace {
@@ -46,9 +47,7 @@ std::string printWhole(char const* conversion, T x)
 
 void trimFraction(std::string& text)
 {
-    std::size_t separator = text.find('.');
-    if (separator == std::string::npos)
-        separator = text.find(',');
+    std::size_t separator = decimalSeparator(text);
     if (separator == std::string::npos)
         return;
     std::size_t last = text.find_last_not_of('0');

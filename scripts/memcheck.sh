@@ -4,6 +4,7 @@
 # Fails when any run shows an invalid access, a use of uninitialised memory or
 # a definitely or indirectly lost block.
 #   MEMCHECK_BUILD_DIR  build directory (default build-memcheck)
+#   CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL  jobs (default: the processors)
 #
 # Notes on what is and is not counted:
 # - Valgrind does not model the SSE floating-point exception flags, so tests
@@ -26,15 +27,14 @@ valgrind=(valgrind --tool=memcheck --log-file="$logs/%p.log" --num-callers=40
 # The tests run under valgrind through CMake's emulator hook, so that each one
 # keeps the environment its test properties give it.
 emulator=$(IFS=';'; echo "${valgrind[*]}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBEL_BUILD_BENCH=OFF \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
+cmake --preset memcheck -B "$build" "-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"
 mkdir -p "$logs"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf "$logs"
 mkdir -p "$logs"
 
 echo "== unit tests under valgrind"
-ctest --test-dir "$build" -j "$(nproc)" --timeout 3000 >"$build/memcheck-ctest.log" 2>&1 || true
+ctest --test-dir "$build" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 3000 >"$build/memcheck-ctest.log" 2>&1 || true
 grep -E 'tests passed|tests failed' "$build/memcheck-ctest.log" || true
 
 echo "== profiler runs under valgrind"

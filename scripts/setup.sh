@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
+# Installs the Debian packages a purpose needs, when any is missing.
+# Usage: scripts/setup.sh [run|test] [extra packages...]
+#   run   building and running the calculator and the profiler
+#   test  that, and what the tests, benchmarks, fuzzing and memcheck need (the default)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
+purpose=test
+case ${1:-} in
+  run|test) purpose=$1; shift ;;
+esac
+
+# Building, and what the calculator loads at run time (the table the .deb's
+# dependencies come from as well).
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-declarative-dev
-  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
-  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
-  qml6-module-qttest libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
-  desktop-file-utils locales valgrind
-  xvfb xauth
+  $(awk '$1 == "depends" || $1 == "recommends" { print $2 }' packaging/runtime-packages.txt)
 )
+if [ "$purpose" = test ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev qml6-module-qttest
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+    locales xvfb xauth weston
+    desktop-file-utils appstream man-db dpkg-dev file
+    xdotool xclip x11-utils at-spi2-core python3-pyatspi dbus-x11
+  )
+fi
 packages+=("$@")
 
 missing=()

@@ -52,20 +52,6 @@ INSTANTIATE_TEST_SUITE_P(Values, BridgeEvaluate, testing::Values(
     EvaluateCase{"2*3+1", "7"},
     EvaluateCase{"fact(5)", "120"},
     EvaluateCase{"0.1", "0.1"},
-    EvaluateCase{"-2^2", "4"},
-    EvaluateCase{"2^3^2", "512"},
-    EvaluateCase{"abs -3+1", "2"},
-    EvaluateCase{"2*abs 3+1", "8"},
-    EvaluateCase{"fact 3*2", "720"},
-    EvaluateCase{"pow 2,3", "8"},
-    EvaluateCase{"nroot 16 4", "2"},
-    EvaluateCase{"neg 3", "-3"},
-    EvaluateCase{"ABS(3)", "0"},
-    EvaluateCase{"fact(", "1"},
-    EvaluateCase{"2+", "2"},
-    EvaluateCase{"(1", "1"},
-    EvaluateCase{"pow(2)", "1"},
-    EvaluateCase{"", "0"},
     EvaluateCase{"100000000000000000000", "100000000000000000000"},
     // abs and neg record nothing of their own, so a non-finite argument shows as such.
     EvaluateCase{"abs(0/0)", "nan"},
@@ -88,26 +74,15 @@ INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
     EvaluateCase{"pow(-8,0.5)", "Error 2"},
     EvaluateCase{"nroot(-8,3)", "Error 2"},
     EvaluateCase{"1.2.3", "Error 4"},
-    EvaluateCase{"1,5", "Error 4"},
-    EvaluateCase{"2(3)", "Error 4"},
-    EvaluateCase{".5", "Error 4"},
-    EvaluateCase{"1 2", "Error 4"},
-    EvaluateCase{"1)", "Error 4"},
-    EvaluateCase{"2e5", "Error 4"},
-    EvaluateCase{"pow(2,3,4)", "Error 4"},
-    EvaluateCase{"abs(2,3)", "Error 4"},
     EvaluateCase{beyondRange, "Error 8"},
     EvaluateCase{belowRange, "Error 10"},
     EvaluateCase{"-1/0", "Error 12"},
     EvaluateCase{"-fact(171)", "Error 10"},
-    EvaluateCase{"0/0)", "Error 6"},
     EvaluateCase{"fact(171)", "Error 20"},
     EvaluateCase{twoTo1023 + "*" + twoTo1023, "Error 20"},
     EvaluateCase{"1/0", "Error 22"},
-    EvaluateCase{"nroot(8)", "Error 22"},
     EvaluateCase{"fact(-1)", "Error 22"},
     EvaluateCase{"pow(0,-1)", "Error 22"},
-    EvaluateCase{"1/0 2", "Error 26"},
     EvaluateCase{"neg(" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
     EvaluateCase{"(0-" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
     EvaluateCase{"pow(10,-5000)", "Error 40"},
@@ -119,12 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
 INSTANTIATE_TEST_SUITE_P(LetterDigits, BridgeEvaluate, testing::Values(
     EvaluateCase{"fac(0/0)" + beyondRange, "Error a"},
     EvaluateCase{"fac(1/0)" + beyondRange, "Error 2a"}));
-
-TEST(BridgeEvaluateDeep, GivesUpPastTheNestingBound)
-{
-    const std::size_t levels = 1'000'000;
-    EXPECT_EQ(evaluate(std::string(levels, '(') + "1" + std::string(levels, ')')), "Error 4");
-}
 
 TEST(BridgeEvaluateTwice, EachCallStartsFromAClearRegister)
 {

@@ -4,6 +4,7 @@
 
 #include <quadmath.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace {
 
 constexpr auto DOUBLE = PREC::DOUBLE;
 constexpr auto FLT128 = PREC::FLT128;
-const __float128 positiveInfinity = __builtin_infq();
+// Through a double, because clang lacks gcc's __builtin_infq.
+const __float128 positiveInfinity = HUGE_VAL;
 
 std::string quadText(__float128 x)
 {
@@ -114,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(UnknownNames, ParserWhole, testing::Values(
     ParseCase{"foo(2)", 0, DOUBLE, 0},
     ParseCase{"foo(2)+3", 3, DOUBLE, 0},
     ParseCase{"foo(2)3", 3, DOUBLE, 0},
-    ParseCase{"ABS(3)", 0, DOUBLE, 0}));
+    ParseCase{"ABS(3)", 0, DOUBLE, 0},
+    ParseCase{"absx(3)", 0, DOUBLE, 0},
+    ParseCase{"nroo(16,4)", 0, DOUBLE, EXC_SYNTAX}));
 
 INSTANTIATE_TEST_SUITE_P(Incomplete, ParserWhole, testing::Values(
     ParseCase{"2+", 2, DOUBLE, 0},
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(LeftOver, ParserWhole, testing::Values(
     ParseCase{"pow(2,3,4)", 0, DOUBLE, EXC_SYNTAX},
     ParseCase{"abs(2,3)", 0, DOUBLE, EXC_SYNTAX},
     ParseCase{"2e5", 0, DOUBLE, EXC_SYNTAX},
-    ParseCase{"1/0 2", 0, DOUBLE, EXC_INVALID | EXC_OVERFLOW | EXC_SYNTAX}));
+    ParseCase{"1/0 2", 0, DOUBLE, EXC_INVALID | EXC_OVERFLOW | EXC_SYNTAX},
+    ParseCase{"0/0)", 0, DOUBLE, EXC_INVALID | EXC_SYNTAX}));
 
 INSTANTIATE_TEST_SUITE_P(Literals, ParserWhole, testing::Values(
     ParseCase{"0.5", 0.5Q, DOUBLE, 0},

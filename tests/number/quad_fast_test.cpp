@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <cmath>
 #include <ostream>
 #include <random>
 
@@ -58,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"ProductOverflows", QuadOp::multiply, FLT128_MAX, -2, false},
         ShortcutCase{"ZeroAddend", QuadOp::add, 0.25Q, 0, false},
         ShortcutCase{"SubnormalFactor", QuadOp::multiply, 0x1p-16390Q, 0x1p100Q, false},
-        ShortcutCase{"InfiniteAddend", QuadOp::add, __builtin_infq(), 1, false},
-        ShortcutCase{"NanFactor", QuadOp::multiply, __builtin_nanq(""), 1, false}),
+        ShortcutCase{"InfiniteAddend", QuadOp::add, __float128(HUGE_VAL), 1, false},
+        ShortcutCase{"NanFactor", QuadOp::multiply, __float128(NAN), 1, false}),
     [](testing::TestParamInfo<ShortcutCase> const& info) { return info.param.name; });
 
 struct SweepCase {
