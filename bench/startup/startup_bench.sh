@@ -115,7 +115,8 @@ ensure_peer() {
   command -v "$peer" > /dev/null && return 0
   if [ "$(id -u)" = 0 ] && command -v apt-get > /dev/null; then
     echo "installing $peer for the comparison" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$peer" > /dev/null \
+    local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$peer")
+    { "${install[@]}" || { apt-get update && "${install[@]}"; }; } > /dev/null \
       && command -v "$peer" > /dev/null && return 0
   fi
   echo "map: skipped, $peer is not installed" >&2

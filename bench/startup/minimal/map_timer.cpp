@@ -14,12 +14,16 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
+
+// A program that has not mapped a window by then is taken not to.
+constexpr int timeoutS = 20;
 
 long residentKilobytes(pid_t pid)
 {
@@ -32,15 +36,22 @@ long residentKilobytes(pid_t pid)
 }
 
 // Waits for the first MapNotify among the root window's children; false when
-// the connection ends first.
-bool waitForMappedWindow(xcb_connection_t *connection)
+// the connection ends or the time runs out first.
+bool waitForMappedWindow(xcb_connection_t *connection, std::chrono::steady_clock::time_point deadline)
 {
-    while (xcb_generic_event_t *raw = xcb_wait_for_event(connection)) {
-        const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-            return true;
+    pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t *raw = xcb_poll_for_event(connection)) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (xcb_connection_has_error(connection) || left.count() <= 0
+            || poll(&server, 1, static_cast<int>(left.count())) < 0)
+            return false;
     }
-    return false;
 }
 
 }  // namespace
@@ -75,7 +86,7 @@ int main(int argc, char **argv)
         std::perror("map_timer: exec");
         _exit(127);
     }
-    const bool mapped = waitForMappedWindow(connection);
+    const bool mapped = waitForMappedWindow(connection, start + std::chrono::seconds(timeoutS));
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
@@ -83,8 +94,10 @@ int main(int argc, char **argv)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    if (!mapped)
+    if (!mapped) {
+        std::fprintf(stderr, "map_timer: %s mapped no window\n", argv[2]);
         return 1;
+    }
     std::printf("%.3f %ld\n", std::chrono::duration<double, std::milli>(elapsed).count(), resident);
     return 0;
 }
