@@ -1,7 +1,9 @@
 import QtQuick 2.15
 
 // One key of the calculator: a framed label that reports clicks and never
-// takes the keyboard focus, so typing keeps going to the window.
+// takes the keyboard focus, so typing keeps going to the window. To a screen
+// reader it is a push button whose press action is a click; its spoken name
+// is the label unless the window gives one that reads aloud better.
 Item {
     id: buttonRoot
 
@@ -13,6 +15,15 @@ Item {
 
     implicitWidth: 2 * buttonHeight
     implicitHeight: buttonHeight
+
+    // Qt offers a screen reader "set focus" on focusable items, which would
+    // take the keyboard from the window. The press action goes through the
+    // accessible...Action() function rather than Accessible.onPressAction,
+    // which this Qt lists as a second "Press" beside the one of the role.
+    Accessible.role: Accessible.Button
+    Accessible.focusable: false
+    Accessible.name: label
+    function accessiblePressAction() { buttonRoot.clicked() }
 
     Rectangle {
         anchors.fill: parent

@@ -4,6 +4,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import org.example.apps.zorbelcalcbridge 1.0
+import org.example.apps.zorbelclipboard 1.0
 
 ApplicationWindow {
     id: root
@@ -21,6 +22,26 @@ ApplicationWindow {
         "|x|": "abs(",
         "ⁿ√": "nroot(",
         "xⁿ": "pow("
+    })
+
+    // What a screen reader says for keys whose label, read aloud, would not
+    // say what the key does; the digits speak for themselves.
+    readonly property var spokenNames: ({
+        "ⁿ√": "n-th root",
+        "(": "left parenthesis",
+        ")": "right parenthesis",
+        "⌫": "backspace",
+        "=": "equals",
+        "|x|": "absolute value",
+        "÷": "divide",
+        "xⁿ": "power",
+        "×": "multiply",
+        "x!": "factorial",
+        "+": "plus",
+        "C": "clear",
+        ",": "comma",
+        ".": "decimal point",
+        "-": "minus"
     })
 
     function evaluateExpression() {
@@ -60,6 +81,10 @@ ApplicationWindow {
         }
     }
 
+    function toggleHelp() {
+        helpVisible = !helpVisible
+    }
+
     function handleKeyPress(event) {
         event.accepted = true
         const step = 20 * scaleFactor
@@ -86,7 +111,12 @@ ApplicationWindow {
     title: "Zorbel Calculator"
     color: "#222"
 
-    Component.onCompleted: updateDisplayWidth()
+    // Without a window manager, or with one that does not focus new windows,
+    // typed keys would go nowhere until the first click.
+    Component.onCompleted: {
+        updateDisplayWidth()
+        requestActivate()
+    }
     // The fonts and the display width all follow the scale factor, but one
     // after the other; measuring once they have all landed keeps the scroll
     // offset from being clamped against a half-updated display.
@@ -142,6 +172,11 @@ ApplicationWindow {
                         color: "#aaa"
                         font.pixelSize: 20 * root.scaleFactor
                         onTextChanged: root.updateDisplayWidth()
+                        // Qt hands a static text to screen readers only
+                        // through its name and description, not as text.
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Expression"
+                        Accessible.description: text
                     }
 
                     Text {
@@ -153,6 +188,9 @@ ApplicationWindow {
                         color: "#00FFD1"
                         font.pixelSize: 30 * root.scaleFactor
                         onTextChanged: root.updateDisplayWidth()
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Result"
+                        Accessible.description: text
                     }
                 }
             }
@@ -208,6 +246,7 @@ ApplicationWindow {
                         buttonHeight: gridWrapper.buttonHeight
                         Layout.preferredWidth: gridWrapper.buttonWidth
                         Layout.preferredHeight: gridWrapper.buttonHeight
+                        Accessible.name: root.spokenNames[modelData] ?? modelData
                         onClicked: root.pressKey(modelData)
                     }
                 }
@@ -219,6 +258,23 @@ ApplicationWindow {
         id: keyboardInput
         focus: true
         Keys.onPressed: (event) => root.handleKeyPress(event)
+    }
+
+    // Qt lets a screen reader "set focus" on any static text, which would
+    // leave typed keys with nobody to handle them; the focus item takes the
+    // keyboard back at once.
+    onActiveFocusItemChanged: {
+        if (activeFocusItem && activeFocusItem !== keyboardInput)
+            keyboardInput.forceActiveFocus()
+    }
+
+    // The focus item accepts no key that types none of the expression's
+    // characters, so the copy key reaches the window's shortcuts. Paste
+    // stays out: it would bring in what the keyboard may not type.
+    Shortcut {
+        sequences: [StandardKey.Copy]
+        enabled: result.text !== ""
+        onActivated: SystemClipboard.setText(result.text)
     }
 
     Rectangle {
@@ -233,6 +289,10 @@ ApplicationWindow {
         height: width
         radius: width / 2
         color: "#00FFD1"
+        Accessible.role: Accessible.Button
+        Accessible.focusable: false
+        Accessible.name: "help"
+        function accessiblePressAction() { root.toggleHelp() }
 
         Text {
             anchors.centerIn: parent
@@ -244,7 +304,7 @@ ApplicationWindow {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.helpVisible = !root.helpVisible
+            onClicked: root.toggleHelp()
         }
     }
 
@@ -258,6 +318,8 @@ ApplicationWindow {
         height: parent.height / 2
         color: "#222"
         radius: 12
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Help"
 
         Text {
             anchors.centerIn: parent
@@ -266,6 +328,8 @@ ApplicationWindow {
             wrapMode: Text.WordWrap
             color: "white"
             font.pixelSize: 16 * root.scaleFactor
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: "x! - fact(x)\n"
                   + "xⁿ - pow(x, n)\n"
                   + "|x| - abs(x)\n"

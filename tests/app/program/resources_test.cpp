@@ -1,5 +1,5 @@
-// The window documents as built into the program: where they lie and how
-// they are stored.
+// The window documents and the window icon as built into the program: where
+// they lie and how they are stored.
 #include <QFile>
 #include <QResource>
 #include <QString>
@@ -36,6 +36,8 @@ TEST_P(ResourceTest, ReadsBackAsPlainText)
 
 INSTANTIATE_TEST_SUITE_P(WindowDocuments, ResourceTest, testing::Values(
     StoredDocument{":/Main.qml", QResource::ZstdCompression, "pragma ComponentBehavior: Bound"},
-    StoredDocument{":/CalcButton.qml", QResource::NoCompression, "import QtQuick 2.15"}));
+    StoredDocument{":/CalcButton.qml", QResource::NoCompression, "import QtQuick 2.15"},
+    StoredDocument{":/zorbel-calculator.svg", QResource::NoCompression,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}));
 
 }  // namespace

@@ -1,0 +1,70 @@
+"""The calculator's window as a screen reader reads it: through AT-SPI.
+
+Import this only once the session bus of the desktop session is in the
+environment; the accessibility library connects to it on import.
+"""
+import pyatspi
+
+from desktop_session import wait_for
+
+
+class AccessibleWindow:
+    def __init__(self, pid):
+        self.frame = wait_for(lambda: self._frame_of(pid), "the calculator's window and its contents "
+                              "on the accessibility bus")
+
+    @staticmethod
+    def _frame_of(pid):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in (desktop.getChildAtIndex(i) for i in range(desktop.childCount)):
+            if app is None or app.get_process_id() != pid:
+                continue
+            for child in (app.getChildAtIndex(i) for i in range(app.childCount)):
+                if child.getRole() == pyatspi.ROLE_FRAME and child.childCount > 0:
+                    return child
+        return None
+
+    def descendants(self, under=None):
+        found = []
+        parent = under or self.frame
+        for child in (parent.getChildAtIndex(i) for i in range(parent.childCount)):
+            found.append(child)
+            found.extend(self.descendants(child))
+        return found
+
+    def named(self, role, name):
+        matches = [node for node in self.descendants()
+                   if node.getRole() == role and node.name == name]
+        if len(matches) != 1:
+            raise AssertionError(f"{len(matches)} objects of role {role} named {name!r}")
+        return matches[0]
+
+    def button_names(self):
+        return [node.name for node in self.descendants() if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+
+    @staticmethod
+    def has_state(node, state):
+        node.clear_cache()
+        return node.getState().contains(state)
+
+    def wait_until_active(self):
+        wait_for(lambda: self.has_state(self.frame, pyatspi.STATE_ACTIVE),
+                 "the window to become active without a click")
+
+    # Qt hands a static text's contents over as its description.
+    def line_text(self, name):
+        line = self.named(pyatspi.ROLE_LABEL, name)
+        line.clear_cache()
+        return line.description
+
+    def wait_for_lines(self, expression, result):
+        wait_for(lambda: (self.line_text("Expression"), self.line_text("Result")) == (expression, result),
+                 f"the lines to read {expression!r} and {result!r}")
+
+    @staticmethod
+    def press(node):
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if names != ["Press"]:
+            raise AssertionError(f"{node.name!r} offers the actions {names}, not one press")
+        action.doAction(0)
