@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"

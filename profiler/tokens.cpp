@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,11 +76,24 @@ std::uint64_t whiteSpaceMask64(char const* block) {
     return blank;
 }
 
-// Counts the tokens of a text a 64-byte block at a time, without a branch per token.
+// Bit i is set when byte i of the 64 bytes at `block` is NUL.
+std::uint64_t nulMask64(char const* block) {
+    std::uint64_t nul = 0;
+    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
+        nul |= std::uint64_t{nulMask(load(block + i))} << i;
+    return nul;
+}
+
+// Counts the tokens of a text a 64-byte block at a time, without a branch per
+// token, and notes whether it holds a NUL byte.
 class TokenCounter {
 public:
-    void add(char const* block) { addBits(~whiteSpaceMask64(block)); }
-    std::size_t finish() const { return count_ + piecesOf(run_); }
+    void add(char const* block) {
+        addBits(~whiteSpaceMask64(block));
+        nulBytes_ |= nulMask64(block);
+    }
+    std::size_t count() const { return count_ + piecesOf(run_); }
+    bool hasNul() const { return nulBytes_ != 0; }
 
 private:
     void addBits(std::uint64_t tokenBytes) {
@@ -104,9 +114,15 @@ private:
 
     std::size_t count_ = 0;
     std::size_t run_ = 0;  // non-blank bytes reaching the end of the last block
+    std::uint64_t nulBytes_ = 0;
 };
 
-std::size_t countTokens(std::string_view text) {
+struct TextShape {
+    std::size_t tokens;
+    bool hasNul;
+};
+
+TextShape shapeOf(std::string_view text) {
     TokenCounter counter;
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
@@ -115,7 +131,7 @@ std::size_t countTokens(std::string_view text) {
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
     counter.add(tail.data());
-    return counter.finish();
+    return {counter.count(), counter.hasNul()};
 }
 
 // The first non-blank byte at or after `pos`, or the end of the text.
@@ -204,37 +220,23 @@ void forEachTokenWithoutNul(std::string_view text, Visit visit) {
 
 }  // namespace
 
-TokenViews splitTokenViews(std::string_view text) {
+TokenList splitTokenList(std::string_view text) {
     // Counting first lets the list take exactly the room it needs instead of
     // doubling its way up to millions of entries.
-    TokenViews tokens;
-    tokens.reserve(countTokens(text));
-    auto append = [&tokens](std::string_view token) { tokens.push_back(token); };
-    if (text.find('\0') == std::string_view::npos)
-        forEachTokenWithoutNul(text, append);
-    else
+    TextShape shape = shapeOf(text);
+    TokenList tokens(text);
+    tokens.reserve(shape.tokens);
+    auto append = [&tokens, &text](std::string_view token) {
+        tokens.append(static_cast<std::size_t>(token.data() - text.data()), token.size());
+    };
+    if (shape.hasNul)
         forEachToken(text, append);
+    else
+        forEachTokenWithoutNul(text, append);
     return tokens;
 }
 
 std::vector<std::string> splitTokens(std::string_view text) {
-    TokenViews views = splitTokenViews(text);
-    return std::vector<std::string>(views.begin(), views.end());
-}
-
-bool readAll(std::FILE* file, std::string& contents) {
-    contents.clear();
-    struct stat info {};
-    std::size_t chunk = 1 << 16;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
-        chunk = std::max<std::size_t>(chunk, static_cast<std::size_t>(info.st_size) + 1);
-    // A regular file arrives in one read; pipes and growing files take more.
-    for (;;) {
-        std::size_t used = contents.size();
-        contents.resize(used + chunk);
-        std::size_t got = std::fread(contents.data() + used, 1, chunk, file);
-        contents.resize(used + got);
-        if (got < chunk)
-            return !std::ferror(file);
-    }
+    TokenList tokens = splitTokenList(text);
+    return std::vector<std::string>(tokens.begin(), tokens.end());
 }

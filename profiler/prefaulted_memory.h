@@ -1,0 +1,28 @@
+// Memory for the profiler's two long lists, the tokens and the values. A list
+// of millions of entries is written once from front to back right after it is
+// reserved; taking its pages one fault at a time would cost more than filling it.
+#pragma once
+
+#include <cstddef>
+
+// At least `bytes` of writable memory, its pages already present; large blocks
+// are their own mapping, in huge pages where the system has them to spare.
+// Throws std::bad_alloc when there is no memory.
+void* allocatePrefaulted(std::size_t bytes);
+// Gives back a block of allocatePrefaulted(bytes).
+void freePrefaulted(void* block, std::size_t bytes) noexcept;
+
+// The allocator for std::vector.
+template <typename T>
+struct PrefaultedAllocator {
+    using value_type = T;
+
+    PrefaultedAllocator() = default;
+    template <typename U>
+    PrefaultedAllocator(PrefaultedAllocator<U> const&) {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(allocatePrefaulted(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { freePrefaulted(block, count * sizeof(T)); }
+
+    friend bool operator==(PrefaultedAllocator, PrefaultedAllocator) { return true; }
+};

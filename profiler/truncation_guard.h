@@ -1,0 +1,14 @@
+// A mapped file that another process truncates loses the pages past its new
+// end, and touching them raises SIGBUS. For the profiler's input that means
+// its data is gone: the run ends with a message and status 1 instead.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr char truncatedFileMessage[] = "profiler: the file shrank or failed while it was being read\n";
+
+// Guards the mapping of `size` bytes at `start` until stopGuarding(). A bus
+// error anywhere else ends the process as it would without the guard.
+void guardMappedFile(void const* start, std::size_t size);
+// Before the guarded mapping goes away.
+void stopGuarding();
