@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 
 // At least `bytes` of writable memory, its pages already present; large blocks
 // are their own mapping, in huge pages where the system has them to spare.
@@ -23,6 +25,17 @@ struct PrefaultedAllocator {
 
     T* allocate(std::size_t count) { return static_cast<T*>(allocatePrefaulted(count * sizeof(T))); }
     void deallocate(T* block, std::size_t count) noexcept { freePrefaulted(block, count * sizeof(T)); }
+
+    // Room that resize() makes is left as it is, to be overwritten: filling
+    // it with zeros first would be a pass over all of it for nothing.
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 
     friend bool operator==(PrefaultedAllocator, PrefaultedAllocator) { return true; }
 };

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -122,6 +123,11 @@ struct TextShape {
     bool hasNul;
 };
 
+// The count takes a population count per block: the processor's own
+// instruction where it has one, not the library's loop.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 TextShape shapeOf(std::string_view text) {
     TokenCounter counter;
     std::size_t pos = 0;
@@ -187,35 +193,67 @@ void forEachToken(std::string_view text, Visit visit) {
     }
 }
 
-// The same tokens for a text without NUL bytes, found from the 64-byte masks:
-// a set bit of `edges` is a byte where a run of non-blank bytes begins or
-// ends, so the loop runs once per edge rather than once per token and block
-// of 16 bytes, with hardly a mispredicted branch.
-template <typename Visit>
-void forEachTokenWithoutNul(std::string_view text, Visit visit) {
-    std::size_t runStart = 0;
+// The entries of the tokens of a text without NUL bytes, found from the
+// 64-byte masks: a set bit of `edges` is a byte where a run of non-blank bytes
+// begins or ends, so the work goes by runs rather than by bytes, with hardly a
+// mispredicted branch. Writes at most `room` entries at `out`; returns how many
+// it wrote, or nothing when the text holds more tokens than that (a mapped
+// file can change between the counting and the writing).
+std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::uint64_t* out, std::size_t room) {
+    std::uint64_t* const first = out;
+    std::uint64_t* const limit = out + room;
+    auto write = [&](std::size_t offset, std::size_t length) {
+        if (out == limit)
+            return false;
+        *out++ = TokenList::entry(offset, length);
+        return true;
+    };
+    std::size_t runStart = 0;  // of the run that reaches the end of the last block
     bool inRun = false;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
     auto scanBlock = [&](char const* block, std::size_t pos) {
         std::uint64_t nonBlank = ~whiteSpaceMask64(block);
         std::uint64_t edges = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
-        for (; edges != 0; edges &= edges - 1) {
+        auto nextEdge = [&] {
             std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(edges));
-            if (inRun)
-                forEachPiece(text, runStart, at, visit);
-            runStart = at;
-            inRun = !inRun;
+            edges &= edges - 1;
+            return at;
+        };
+        if (inRun && edges != 0) {
+            // Only the run carried in can be longer than one piece.
+            std::size_t end = nextEdge();
+            for (; end - runStart > maxTokenLength; runStart += maxTokenLength)
+                if (!write(runStart, maxTokenLength))
+                    return false;
+            if (!write(runStart, end - runStart))
+                return false;
+            inRun = false;
         }
+        // The edges left pair up: where a run starts, then where it ends.
+        while ((edges & (edges - 1)) != 0) {
+            std::size_t start = nextEdge();
+            std::size_t end = nextEdge();
+            if (!write(start, end - start))
+                return false;
+        }
+        if (edges != 0) {
+            runStart = nextEdge();
+            inRun = true;
+        }
+        return true;
     };
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
-        scanBlock(text.data() + pos, pos);
+        if (!scanBlock(text.data() + pos, pos))
+            return std::nullopt;
     // The bytes past the end count as blank, and end a run that reaches it.
     std::array<char, countingBlockSize> tail;
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
-    scanBlock(tail.data(), pos);
+    if (!scanBlock(tail.data(), pos))
+        return std::nullopt;
+    return static_cast<std::size_t>(out - first);
 }
 
 }  // namespace
@@ -225,14 +263,18 @@ TokenList splitTokenList(std::string_view text) {
     // doubling its way up to millions of entries.
     TextShape shape = shapeOf(text);
     TokenList tokens(text);
+    if (!shape.hasNul) {
+        std::uint64_t* room = tokens.room(shape.tokens);
+        if (std::optional<std::size_t> written = writeEntriesWithoutNul(text, room, shape.tokens)) {
+            tokens.keep(*written);
+            return tokens;
+        }
+        tokens = TokenList(text);
+    }
     tokens.reserve(shape.tokens);
-    auto append = [&tokens, &text](std::string_view token) {
+    forEachToken(text, [&tokens, &text](std::string_view token) {
         tokens.append(static_cast<std::size_t>(token.data() - text.data()), token.size());
-    };
-    if (shape.hasNul)
-        forEachToken(text, append);
-    else
-        forEachTokenWithoutNul(text, append);
+    });
     return tokens;
 }
 

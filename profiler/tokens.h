@@ -50,11 +50,22 @@ public:
     // An empty list of tokens of `text`, which has to outlive the list.
     explicit TokenList(std::string_view text = {}) : text_(text.data()) {}
 
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    // The token of `length` (at most maxTokenLength) bytes at `offset` in the text.
-    void append(std::size_t offset, std::size_t length) {
-        entries_.push_back(std::uint64_t{offset} << lengthBits | length);
+    // The entry of the token of `length` (at most maxTokenLength) bytes at `offset` in the text.
+    static std::uint64_t entry(std::size_t offset, std::size_t length) {
+        return std::uint64_t{offset} << lengthBits | length;
     }
+
+    void reserve(std::size_t count) { entries_.reserve(count); }
+    void append(std::size_t offset, std::size_t length) { entries_.push_back(entry(offset, length)); }
+
+    // For a splitter that knows how many tokens it finds: room for `count`
+    // entries to be written in place of the list's own, of which it then
+    // keeps the first `written`.
+    std::uint64_t* room(std::size_t count) {
+        entries_.resize(count);
+        return entries_.data();
+    }
+    void keep(std::size_t written) { entries_.resize(written); }
 
     std::size_t size() const { return entries_.size(); }
     std::size_t capacity() const { return entries_.capacity(); }
