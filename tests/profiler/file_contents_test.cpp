@@ -8,9 +8,9 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include "profiler/truncation_guard.h"
 
 namespace {
 
@@ -92,8 +92,26 @@ TEST(FileContentsDeathTest, TouchingWhatATruncationTookEndsInAMessage) {
     EXPECT_EXIT(touchTheEnd(), testing::ExitedWithCode(1), "^profiler: the file shrank or failed while it was being read\n$");
 }
 
+// The guard is for the input's mapping only: any other bus error, of another
+// mapping or sent by another process, ends the process as it always would.
 TEST(FileContentsDeathTest, OtherBusErrorsStayFatal) {
+    File input = temporaryFile("1 2 3\n");
+    ASSERT_TRUE(input);
+    FileContents contents;
+    ASSERT_TRUE(contents.load(input.get()));
+
+    File other = temporaryFile(std::string(65536, '7'));
+    ASSERT_TRUE(other);
+    void* mapped = mmap(nullptr, 65536, PROT_READ, MAP_PRIVATE, fileno(other.get()), 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(ftruncate(fileno(other.get()), 0), 0);
+    auto touchTheOtherMapping = [&] {
+        volatile char first = *static_cast<char const*>(mapped);
+        (void)first;
+    };
+    EXPECT_EXIT(touchTheOtherMapping(), testing::KilledBySignal(SIGBUS), "");
     EXPECT_EXIT(std::raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+    munmap(mapped, 65536);
 }
 
 TEST(ReadAll, ReadsTheWholeFile) {
