@@ -38,9 +38,10 @@ std::size_t freeHugePages() {
     return pages;
 }
 
-// Huge pages take a fifth of the time 4 KiB pages take to come into use, but
-// only while the kernel has them free: otherwise it first moves other pages
-// aside to make room, which takes longer than small pages would have.
+// Huge pages come into use in half the time that 4 KiB pages take even when
+// these are made present in one call, but only while the kernel has them
+// free: otherwise it first moves other pages aside to make room, which takes
+// longer than small pages would have.
 bool hugePagesAreFree(std::size_t length) { return freeHugePages() >= length / hugePageSize; }
 
 // A mapping of `length` bytes, a multiple of the huge page size, that starts

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr char lostDataMessage[] = "profiler: the file shrank or failed while it was being read\n";
+
 // Set while no access to the mapping runs, read only by the handler.
 std::uintptr_t guardedStart = 0;
 std::size_t guardedSize = 0;
@@ -16,7 +18,7 @@ void onBusError(int signal, siginfo_t* info, void*) {
     auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     if (info->si_code > 0 && address - guardedStart < guardedSize) {
         // Only async-signal-safe calls here: the fault can come in the middle of anything.
-        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, truncatedFileMessage, sizeof truncatedFileMessage - 1);
+        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, lostDataMessage, sizeof lostDataMessage - 1);
         _exit(1);
     }
     // Not the guarded file: the default action ends the process, when the

@@ -5,8 +5,6 @@
 
 #include <cstddef>
 
-inline constexpr char truncatedFileMessage[] = "profiler: the file shrank or failed while it was being read\n";
-
 // Guards the mapping of `size` bytes at `start` until stopGuarding(). A bus
 // error anywhere else ends the process as it would without the guard.
 void guardMappedFile(void const* start, std::size_t size);
