@@ -7,9 +7,8 @@
 #include <new>
 #include <utility>
 
-// At least `bytes` of writable memory, its pages already present; large blocks
-// are their own mapping, in huge pages where the system has them to spare.
-// Throws std::bad_alloc when there is no memory.
+// At least `bytes` of writable memory, its pages already present. Throws
+// std::bad_alloc when there is no memory.
 void* allocatePrefaulted(std::size_t bytes);
 // Gives back a block of allocatePrefaulted(bytes).
 void freePrefaulted(void* block, std::size_t bytes) noexcept;
