@@ -10,9 +10,9 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -72,14 +72,12 @@ class ProfilerChangingFile : public testing::TestWithParam<ChangeCase> {};
 TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
 {
     const ChangeCase& c = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("hostile-changing-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "data.txt";
+    const ScratchDir scratch;
     const std::string contents = numbers();
     // A run that is through with the file before the test stops it shows
     // nothing; it is tried again with the file as it was.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+        const fs::path file = scratch.write("data.txt", contents);
         RunningChild child({PROFILER_PATH, file.string()});
         ASSERT_TRUE(changeWhileMapped(child, file, [&] { c.change(file, contents); }));
         const ChildOutcome run = child.wait();
@@ -92,10 +90,8 @@ TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
             EXPECT_NE(run.out.find("Sample stddev: "), std::string::npos) << run.out;
         else
             EXPECT_EQ(run.out, "");
-        fs::remove_all(dir);
         return;
     }
-    fs::remove_all(dir);
     FAIL() << "each run was through with the file before it could be changed";
 }
 
