@@ -11,7 +11,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-
 namespace {
 
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
