@@ -15,8 +15,9 @@ constexpr std::size_t largeBlock = std::size_t{1} << 20;
 // call that maps it instead of by a fault each at the first write. Huge pages
 // would be faster still while the kernel has free ones at hand, but on a
 // virtual machine that hands free memory back to its host they are exactly
-// the blocks given back, and each run of the profiler then took a third of a
-// second longer for its 480 MB of values than with small pages.
+// the blocks given back: a run that came a few seconds after the last one
+// then took a third of a second longer for its 480 MB of values than with
+// small pages.
 void* allocatePrefaulted(std::size_t bytes) {
     if (bytes < largeBlock)
         return ::operator new(bytes);
