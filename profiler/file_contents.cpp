@@ -10,7 +10,7 @@
 FileContents::~FileContents() {
     if (!mapped_)
         return;
-    stopGuarding();
+    stopGuarding(mapped_);
     munmap(const_cast<char*>(mapped_), mappedSize_);
 }
 

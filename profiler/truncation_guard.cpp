@@ -40,4 +40,7 @@ void guardMappedFile(void const* start, std::size_t size) {
     sigaction(SIGBUS, &action, nullptr);
 }
 
-void stopGuarding() { guardedSize = 0; }
+void stopGuarding(void const* start) {
+    if (reinterpret_cast<std::uintptr_t>(start) == guardedStart)
+        guardedSize = 0;
+}

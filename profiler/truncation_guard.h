@@ -5,8 +5,9 @@
 
 #include <cstddef>
 
-// Guards the mapping of `size` bytes at `start` until stopGuarding(). A bus
-// error anywhere else ends the process as it would without the guard.
+// Guards the mapping of `size` bytes at `start`, in place of any guarded
+// before, until stopGuarding(start). A bus error anywhere else ends the
+// process as it would without the guard.
 void guardMappedFile(void const* start, std::size_t size);
-// Before the guarded mapping goes away.
-void stopGuarding();
+// Before the mapping at `start` goes away; nothing when another one is guarded.
+void stopGuarding(void const* start);
