@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "checks.h"
+#include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
@@ -49,6 +52,19 @@ std::string readBack(std::string bytes)
     return contents;
 }
 
+// The bytes as a regular file in memory, taken in as the profiler takes in its input.
+std::string mappedBack(const std::string& bytes)
+{
+    File file(fdopen(memfd_create("profiler-fuzz", 0), "w+"), &std::fclose);
+    require(file != nullptr, "a memory file opens");
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::fflush(file.get());
+    std::rewind(file.get());
+    FileContents contents;
+    require(contents.load(file.get()), "taking in a memory file succeeds");
+    return std::string(contents.text());
+}
+
 void checkRun(const std::vector<std::string>& tokens)
 {
     const StddevRun run = runStddev(tokens);
@@ -66,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     require(readBack(bytes) == bytes, "readAll returns the whole stream");
+    require(mappedBack(bytes) == bytes, "a regular file is taken in whole");
 
     const std::vector<std::string> tokens = splitTokens(bytes);
     require(tokens == scanTokens(bytes), "tokens are those that %63s reads");

@@ -7,33 +7,35 @@
 #include <string>
 #include <string_view>
 
+#include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
 
 namespace {
 
-// The tokens are views into the contents, which have to outlive them.
-struct Input {
-    std::string contents;
-    TokenViews tokens;
-};
-
-// Reads every token of the file at `path`. On failure the C library's report
+// Reads the file at `path` into `contents`. On failure the C library's report
 // is on standard error and the result is false.
-bool loadTokens(char const* path, Input& input) {
+bool loadFile(char const* path, FileContents& contents) {
     std::FILE* file = std::fopen(path, "r");
     if (!file) {
         std::perror("fopen");
         return false;
     }
-    bool readOk = readAll(file, input.contents);
+    bool readOk = contents.load(file);
     if (!readOk)
         std::perror("fread");  // a directory opens fine but cannot be read
     std::fclose(file);
-    if (!readOk)
+    return readOk;
+}
+
+// A report that cannot be written is lost, and saying so is the least the
+// program owes to whoever reads its exit status. The error number is still
+// that of the failed write: nothing runs between it and this check.
+bool reportedWriteFailure() {
+    if (std::cout)
         return false;
-    input.tokens = splitTokenViews(input.contents);
+    std::perror("write");
     return true;
 }
 
@@ -42,20 +44,25 @@ int runProfiler(int argc, char** argv) {
         std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
         return 1;
     }
-    Input input;
-    if (!loadTokens(argv[1], input))
+    // The tokens refer to the contents, which have to outlive them.
+    FileContents contents;
+    if (!loadFile(argv[1], contents))
         return 1;
-    TokenViews const& tokens = input.tokens;
+    TokenList tokens = splitTokenList(contents.text());
     if (tokens.size() < 2) {
         std::fputs("Need >=2 numbers in the file\n", stderr);
         return 1;
     }
     writeLoaded(std::cout, tokens.size());
+    if (reportedWriteFailure())
+        return 1;
     StddevRun run = runStddev(tokens);
     writeReport(std::cout, run);
+    std::cout.flush();
+    if (reportedWriteFailure())
+        return 1;
     // The system takes back the memory of millions of tokens faster at the
     // end of the process than their destructors would give it back.
-    std::cout.flush();
     std::exit(0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
+#include "profiler/prefaulted_memory.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ struct Sums {
     Number sumOfSquares;
 };
 
-using Values = std::vector<Number>;
+// Filled once, front to back, with millions of values right after it is reserved.
+using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 
 // The text constructor reads up to a NUL, which a view into the file lacks: the
 // token is copied into a terminated buffer first.
@@ -29,7 +31,8 @@ Number fromToken(std::string_view token) {
     return Number(text.data());
 }
 
-Values parseValues(TokenViews const& tokens) {
+template <typename Tokens>
+Values parseValues(Tokens const& tokens) {
     Values values;
     values.reserve(tokens.size());
     for (std::string_view token : tokens)
@@ -71,13 +74,8 @@ void computeStddev(Sums& sums, std::uint64_t count, Results& out) {
     out.stddev = out.variance.pow(Number(0.5));
 }
 
-}  // namespace
-
-StddevRun runStddev(std::vector<std::string> const& tokens) {
-    return runStddev(TokenViews(tokens.begin(), tokens.end()));
-}
-
-StddevRun runStddev(TokenViews const& tokens) {
+template <typename Tokens>
+StddevRun runPhases(Tokens const& tokens) {
     StddevRun run;
     auto& t = run.marks;
 
@@ -100,3 +98,9 @@ StddevRun runStddev(TokenViews const& tokens) {
     run.result = std::move(result);
     return run;
 }
+
+}  // namespace
+
+StddevRun runStddev(TokenList const& tokens) { return runPhases(tokens); }
+
+StddevRun runStddev(std::vector<std::string> const& tokens) { return runPhases(tokens); }

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,11 +77,24 @@ std::uint64_t whiteSpaceMask64(char const* block) {
     return blank;
 }
 
-// Counts the tokens of a text a 64-byte block at a time, without a branch per token.
+// Bit i is set when byte i of the 64 bytes at `block` is NUL.
+std::uint64_t nulMask64(char const* block) {
+    std::uint64_t nul = 0;
+    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
+        nul |= std::uint64_t{nulMask(load(block + i))} << i;
+    return nul;
+}
+
+// Counts the tokens of a text a 64-byte block at a time, without a branch per
+// token, and notes whether it holds a NUL byte.
 class TokenCounter {
 public:
-    void add(char const* block) { addBits(~whiteSpaceMask64(block)); }
-    std::size_t finish() const { return count_ + piecesOf(run_); }
+    void add(char const* block) {
+        addBits(~whiteSpaceMask64(block));
+        nulBytes_ |= nulMask64(block);
+    }
+    std::size_t count() const { return count_ + piecesOf(run_); }
+    bool hasNul() const { return nulBytes_ != 0; }
 
 private:
     void addBits(std::uint64_t tokenBytes) {
@@ -104,9 +115,20 @@ private:
 
     std::size_t count_ = 0;
     std::size_t run_ = 0;  // non-blank bytes reaching the end of the last block
+    std::uint64_t nulBytes_ = 0;
 };
 
-std::size_t countTokens(std::string_view text) {
+struct TextShape {
+    std::size_t tokens;
+    bool hasNul;
+};
+
+// The count takes a population count per block: the processor's own
+// instruction where it has one, not the library's loop.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+TextShape shapeOf(std::string_view text) {
     TokenCounter counter;
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
@@ -115,7 +137,7 @@ std::size_t countTokens(std::string_view text) {
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
     counter.add(tail.data());
-    return counter.finish();
+    return {counter.count(), counter.hasNul()};
 }
 
 // The first non-blank byte at or after `pos`, or the end of the text.
@@ -171,70 +193,92 @@ void forEachToken(std::string_view text, Visit visit) {
     }
 }
 
-// The same tokens for a text without NUL bytes, found from the 64-byte masks:
-// a set bit of `edges` is a byte where a run of non-blank bytes begins or
-// ends, so the loop runs once per edge rather than once per token and block
-// of 16 bytes, with hardly a mispredicted branch.
-template <typename Visit>
-void forEachTokenWithoutNul(std::string_view text, Visit visit) {
-    std::size_t runStart = 0;
+// The entries of the tokens of a text without NUL bytes, found from the
+// 64-byte masks: a set bit of `edges` is a byte where a run of non-blank bytes
+// begins or ends, so the work goes by runs rather than by bytes, with hardly a
+// mispredicted branch. Writes at most `room` entries at `out`; returns how many
+// it wrote, or nothing when the text holds more tokens than that (a mapped
+// file can change between the counting and the writing).
+std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::uint64_t* out, std::size_t room) {
+    std::uint64_t* const first = out;
+    std::uint64_t* const limit = out + room;
+    auto write = [&](std::size_t offset, std::size_t length) {
+        if (out == limit)
+            return false;
+        *out++ = TokenList::entry(offset, length);
+        return true;
+    };
+    std::size_t runStart = 0;  // of the run that reaches the end of the last block
     bool inRun = false;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
     auto scanBlock = [&](char const* block, std::size_t pos) {
         std::uint64_t nonBlank = ~whiteSpaceMask64(block);
         std::uint64_t edges = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
-        for (; edges != 0; edges &= edges - 1) {
+        auto nextEdge = [&] {
             std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(edges));
-            if (inRun)
-                forEachPiece(text, runStart, at, visit);
-            runStart = at;
-            inRun = !inRun;
+            edges &= edges - 1;
+            return at;
+        };
+        if (inRun && edges != 0) {
+            // Only the run carried in can be longer than one piece.
+            std::size_t end = nextEdge();
+            for (; end - runStart > maxTokenLength; runStart += maxTokenLength)
+                if (!write(runStart, maxTokenLength))
+                    return false;
+            if (!write(runStart, end - runStart))
+                return false;
+            inRun = false;
         }
+        // The edges left pair up: where a run starts, then where it ends.
+        while ((edges & (edges - 1)) != 0) {
+            std::size_t start = nextEdge();
+            std::size_t end = nextEdge();
+            if (!write(start, end - start))
+                return false;
+        }
+        if (edges != 0) {
+            runStart = nextEdge();
+            inRun = true;
+        }
+        return true;
     };
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
-        scanBlock(text.data() + pos, pos);
+        if (!scanBlock(text.data() + pos, pos))
+            return std::nullopt;
     // The bytes past the end count as blank, and end a run that reaches it.
     std::array<char, countingBlockSize> tail;
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
-    scanBlock(tail.data(), pos);
+    if (!scanBlock(tail.data(), pos))
+        return std::nullopt;
+    return static_cast<std::size_t>(out - first);
 }
 
 }  // namespace
 
-TokenViews splitTokenViews(std::string_view text) {
+TokenList splitTokenList(std::string_view text) {
     // Counting first lets the list take exactly the room it needs instead of
     // doubling its way up to millions of entries.
-    TokenViews tokens;
-    tokens.reserve(countTokens(text));
-    auto append = [&tokens](std::string_view token) { tokens.push_back(token); };
-    if (text.find('\0') == std::string_view::npos)
-        forEachTokenWithoutNul(text, append);
-    else
-        forEachToken(text, append);
+    TextShape shape = shapeOf(text);
+    TokenList tokens(text);
+    if (!shape.hasNul) {
+        std::uint64_t* room = tokens.room(shape.tokens);
+        if (std::optional<std::size_t> written = writeEntriesWithoutNul(text, room, shape.tokens)) {
+            tokens.keep(*written);
+            return tokens;
+        }
+        tokens = TokenList(text);
+    }
+    tokens.reserve(shape.tokens);
+    forEachToken(text, [&tokens, &text](std::string_view token) {
+        tokens.append(static_cast<std::size_t>(token.data() - text.data()), token.size());
+    });
     return tokens;
 }
 
 std::vector<std::string> splitTokens(std::string_view text) {
-    TokenViews views = splitTokenViews(text);
-    return std::vector<std::string>(views.begin(), views.end());
-}
-
-bool readAll(std::FILE* file, std::string& contents) {
-    contents.clear();
-    struct stat info {};
-    std::size_t chunk = 1 << 16;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
-        chunk = std::max<std::size_t>(chunk, static_cast<std::size_t>(info.st_size) + 1);
-    // A regular file arrives in one read; pipes and growing files take more.
-    for (;;) {
-        std::size_t used = contents.size();
-        contents.resize(used + chunk);
-        std::size_t got = std::fread(contents.data() + used, 1, chunk, file);
-        contents.resize(used + got);
-        if (got < chunk)
-            return !std::ferror(file);
-    }
+    TokenList tokens = splitTokenList(text);
+    return std::vector<std::string>(tokens.begin(), tokens.end());
 }

@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-namespace {
 
 // A file for one output stream; gone when the run has been read.
 class CaptureFile {
@@ -42,17 +41,14 @@ private:
     std::string path = "/tmp/hostile-capture-XXXXXX";
 };
 
-}  // namespace
-
-ChildOutcome runChild(const std::vector<std::string>& argv)
+RunningChild::RunningChild(const std::vector<std::string>& argv)
+    : out_(std::make_unique<CaptureFile>()), err_(std::make_unique<CaptureFile>())
 {
-    CaptureFile out;
-    CaptureFile err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.name(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.name(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_->name(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_->name(), O_WRONLY | O_TRUNC, 0);
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -64,13 +60,31 @@ ChildOutcome runChild(const std::vector<std::string>& argv)
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         throw std::runtime_error("cannot start " + argv[0]);
+    pid_ = pid;
+}
 
+RunningChild::~RunningChild()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+ChildOutcome RunningChild::wait()
+{
     int status = 0;
-    waitpid(pid, &status, 0);
-    ChildOutcome outcome{out.contents(), err.contents()};
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    ChildOutcome outcome{out_->contents(), err_->contents()};
     if (WIFEXITED(status))
         outcome.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         outcome.signal = WTERMSIG(status);
     return outcome;
+}
+
+ChildOutcome runChild(const std::vector<std::string>& argv)
+{
+    return RunningChild(argv).wait();
 }

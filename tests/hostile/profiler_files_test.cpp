@@ -12,39 +12,13 @@
 #include <unistd.h>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string needTwo = "Need >=2 numbers in the file\n";
-
-// A directory of its own per test, readable by everyone so that a run as
-// another user meets only the permissions of the file itself.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hostile-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
-    }
-    ~ScratchDir() { fs::remove_all(dir); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    fs::path write(const std::string& name, const std::string& contents) const
-    {
-        const fs::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << contents;
-        return file;
-    }
-    const fs::path& path() const { return dir; }
-
-private:
-    fs::path dir;
-};
 
 ChildOutcome runProfiler(const std::string& input)
 {

@@ -146,4 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
     [](auto const& info) { return info.param.name; });
 
+struct WriteFailureCase {
+    std::string name;
+    std::string redirection;  // of standard output, in the shell's words
+    std::string message;
+};
+
+void PrintTo(WriteFailureCase const& writeCase, std::ostream* out) { *out << writeCase.name; }
+
+class ProfilerWriteFailure : public ProfilerProgram, public testing::WithParamInterface<WriteFailureCase> {};
+
+// A report that cannot be written is a failure, not a success without output.
+TEST_P(ProfilerWriteFailure, NamesTheFailureAndExitsWithOne) {
+    auto const& c = GetParam();
+    std::string command = "exec \"$0\" \"$1\" " + c.redirection;
+    ProcessResult run = runProcess("/bin/sh", {"sh", "-c", command, profiler, writeFile("1 2 3 4 5\n")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilerWriteFailure,
+    testing::Values(WriteFailureCase{"DeviceFull", ">/dev/full", "write: No space left on device\n"},
+                    WriteFailureCase{"Closed", ">&-", "write: Bad file descriptor\n"}),
+    [](auto const& info) { return info.param.name; });
+
 }  // namespace

@@ -23,19 +23,19 @@ TEST_P(RunStddev, PrintsTheSampleStandardDeviation) {
     EXPECT_EQ(runStddev(GetParam().tokens).result, GetParam().result);
 }
 
-// The profiler's own path: views into one text, each followed by a blank
+// The profiler's own path: tokens of one text, each followed by a digit
 // rather than a NUL, so the conversion must not read past the token.
-TEST_P(RunStddev, ViewsIntoTheFileTextGiveTheSameResult) {
+TEST_P(RunStddev, TokensOfTheFileTextGiveTheSameResult) {
     std::string text;
     for (std::string const& token : GetParam().tokens)
         text += token + "5 ";
-    TokenViews views;
+    TokenList tokens(text);
     std::size_t pos = 0;
     for (std::string const& token : GetParam().tokens) {
-        views.emplace_back(text.data() + pos, token.size());
+        tokens.append(pos, token.size());
         pos += token.size() + 2;
     }
-    EXPECT_EQ(runStddev(views).result, GetParam().result);
+    EXPECT_EQ(runStddev(tokens).result, GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(

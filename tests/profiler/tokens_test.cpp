@@ -1,7 +1,6 @@
 #include "profiler/tokens.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -73,14 +72,23 @@ std::string randomText(std::mt19937& random) {
     return text;
 }
 
+struct Split {
+    std::vector<std::string> tokens;
+    bool exactlySized;  // whether the list was reserved for its count before it was filled
+};
+
+Split split(std::string const& text) {
+    TokenList list = splitTokenList(text);
+    return {{list.begin(), list.end()}, list.capacity() == list.size()};
+}
+
 TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList) {
     std::mt19937 random(20261222);
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
-        std::vector<std::string> tokens = splitTokens(text);
-        ASSERT_EQ(tokens, scanfTokens(text)) << testing::PrintToString(text);
-        // The list is reserved for the exact count before it is filled.
-        ASSERT_EQ(tokens.capacity(), tokens.size()) << testing::PrintToString(text);
+        Split tokens = split(text);
+        ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
+        ASSERT_TRUE(tokens.exactlySized) << testing::PrintToString(text);
     }
 }
 
@@ -90,9 +98,9 @@ TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens) {
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
         std::replace(text.begin(), text.end(), '\0', i % 2 ? '\t' : '7');
-        std::vector<std::string> tokens = splitTokens(text);
-        ASSERT_EQ(tokens, scanfTokens(text)) << testing::PrintToString(text);
-        ASSERT_EQ(tokens.capacity(), tokens.size()) << testing::PrintToString(text);
+        Split tokens = split(text);
+        ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
+        ASSERT_TRUE(tokens.exactlySized) << testing::PrintToString(text);
     }
 }
 
@@ -102,47 +110,26 @@ TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset) {
     for (std::size_t offset = 0; offset < 70; ++offset) {
         for (std::size_t length = 1; length <= 200; ++length) {
             std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
-            std::vector<std::string> tokens = splitTokens(text);
-            ASSERT_EQ(tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
-            ASSERT_EQ(tokens.capacity(), tokens.size()) << "offset " << offset << ", length " << length;
+            Split tokens = split(text);
+            ASSERT_EQ(tokens.tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
+            ASSERT_TRUE(tokens.exactlySized) << "offset " << offset << ", length " << length;
         }
     }
 }
 
-TEST(SplitTokenViews, ViewsLieInTheTextAndMatchTheStrings) {
+TEST(SplitTokenList, TokensLieInTheTextAndMatchTheStrings) {
     std::mt19937 random(20261223);
     for (int i = 0; i < 2000; ++i) {
         std::string text = randomText(random);
-        TokenViews views = splitTokenViews(text);
-        ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), scanfTokens(text))
+        TokenList tokens = splitTokenList(text);
+        ASSERT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), scanfTokens(text))
             << testing::PrintToString(text);
-        for (std::string_view view : views) {
-            ASSERT_GE(view.data(), text.data());
-            ASSERT_LE(view.data() + view.size(), text.data() + text.size());
+        for (std::size_t t = 0; t < tokens.size(); ++t) {
+            std::string_view token = tokens[t];
+            ASSERT_GE(token.data(), text.data());
+            ASSERT_LE(token.data() + token.size(), text.data() + text.size());
         }
     }
-}
-
-TEST(ReadAll, ReadsTheWholeFile) {
-    std::string content = "1 2 3\n" + run(100000, '9') + "\n";
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::rewind(file);
-    std::string read = "stale";
-    EXPECT_TRUE(readAll(file, read));
-    EXPECT_EQ(read, content);
-    std::fclose(file);
-}
-
-TEST(ReadAll, ADirectoryIsAReadError) {
-    std::FILE* file = std::fopen("/", "r");
-    ASSERT_NE(file, nullptr);
-    std::string read;
-    errno = 0;
-    EXPECT_FALSE(readAll(file, read));
-    EXPECT_EQ(errno, EISDIR);
-    std::fclose(file);
 }
 
 }  // namespace

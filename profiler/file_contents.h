@@ -1,0 +1,35 @@
+// The bytes of the input file, in memory for the splitting and the conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// A regular file is mapped: its pages are already in the system's cache, and
+// copying them would take longer than everything else before the timed
+// phases. Pipes, terminals and devices are read into a string.
+class FileContents {
+public:
+    FileContents() = default;
+    FileContents(FileContents const&) = delete;
+    FileContents& operator=(FileContents const&) = delete;
+    ~FileContents();
+
+    // Takes in the whole of `file`, freshly opened. Returns false on a read
+    // error, with errno telling why.
+    bool load(std::FILE* file);
+
+    std::string_view text() const { return mapped_ ? std::string_view(mapped_, mappedSize_) : read_; }
+
+private:
+    bool map(int fd);
+
+    char const* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+    std::string read_;
+};
+
+// Reads `file` from its current position to the end into `contents`.
+// Returns false on a read error, with errno telling why.
+bool readAll(std::FILE* file, std::string& contents);

@@ -1,0 +1,13 @@
+// A mapped file that another process truncates loses the pages past its new
+// end, and touching them raises SIGBUS. For the profiler's input that means
+// its data is gone: the run ends with a message and status 1 instead.
+#pragma once
+
+#include <cstddef>
+
+// Guards the mapping of `size` bytes at `start`, in place of any guarded
+// before, until stopGuarding(start). A bus error anywhere else ends the
+// process as it would without the guard.
+void guardMappedFile(void const* start, std::size_t size);
+// Before the mapping at `start` goes away; nothing when another one is guarded.
+void stopGuarding(void const* start);

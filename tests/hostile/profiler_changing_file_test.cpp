@@ -1,0 +1,120 @@
+// The profiler's input changed by another process while the profiler runs:
+// the run ends in a report or a message, never in a crash.
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three million tokens: the profiler needs a good tenth of a second for them
+// after it has mapped the file, time enough for the test to step in.
+std::string numbers()
+{
+    std::string text;
+    for (int i = 0; i < 3000000; ++i)
+        text += std::to_string(i % 1000) + ".5\n";
+    return text;
+}
+
+bool mapsFile(int pid, const fs::path& file)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.ends_with(file.string()))
+            return true;
+    return false;
+}
+
+// Stops the child once it has mapped `file`, changes the file and lets the
+// child go on. False when the child ended before it was seen to map the file.
+bool changeWhileMapped(const RunningChild& child, const fs::path& file, const std::function<void()>& change)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!mapsFile(child.pid(), file)) {
+        if (kill(child.pid(), 0) != 0 || std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    kill(child.pid(), SIGSTOP);
+    change();
+    kill(child.pid(), SIGCONT);
+    return true;
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(const fs::path& file, const std::string& contents)> change;
+    int exitStatus;
+    std::string err;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string lostData = "profiler: the file shrank or failed while it was being read\n";
+
+class ProfilerChangingFile : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
+{
+    const ChangeCase& c = GetParam();
+    const ScratchDir scratch;
+    const std::string contents = numbers();
+    // A run that is through with the file before the test stops it shows
+    // nothing; it is tried again with the file as it was.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const fs::path file = scratch.write("data.txt", contents);
+        RunningChild child({PROFILER_PATH, file.string()});
+        ASSERT_TRUE(changeWhileMapped(child, file, [&] { c.change(file, contents); }));
+        const ChildOutcome run = child.wait();
+        if (c.exitStatus == 1 && run.exitStatus == 0)
+            continue;
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.err, c.err);
+        if (c.exitStatus == 0)
+            EXPECT_NE(run.out.find("Sample stddev: "), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out, "");
+        return;
+    }
+    FAIL() << "each run was through with the file before it could be changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ProfilerChangingFile,
+    testing::Values(
+        ChangeCase{"TruncatedToNothing", [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); },
+                   1, lostData},
+        // What an editor or a shell redirection does: empty the file, then write the new text.
+        ChangeCase{"RewrittenShorter",
+                   [](const fs::path& file, const std::string& contents) {
+                       std::ofstream(file, std::ios::binary | std::ios::trunc) << contents.substr(0, contents.size() / 3);
+                   },
+                   1, lostData},
+        // Same size, other bytes: blanks where the digits were, NUL bytes in between.
+        ChangeCase{"OverwrittenInPlace",
+                   [](const fs::path& file, const std::string& contents) {
+                       std::string other(contents.size(), ' ');
+                       for (std::size_t i = 0; i < other.size(); i += 7)
+                           other[i] = i % 2 ? '\0' : '5';
+                       std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
+                   },
+                   0, ""}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
