@@ -1,13 +1,14 @@
 #include <cfloat>
-#include <limits>
 #include <utility>
 
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 enum class Op { add, subtract, multiply, divide };
 enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
@@ -66,11 +67,6 @@ struct ArithmeticCase {
     PREC receiverAfter;  // after a binary operator
     PREC argumentAfter;
 };
-
-void PrintTo(ArithmeticCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr PREC D = PREC::DOUBLE;
 constexpr PREC F = PREC::FLT128;

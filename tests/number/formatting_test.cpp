@@ -1,8 +1,9 @@
-#include <limits>
-
 #include "number_support.h"
 
 namespace {
+
+using special_values::inf;
+using special_values::nan;
 
 struct FormatCase {
     Number value;
@@ -23,9 +24,6 @@ TEST_P(Formatting, PrintsExactDigits)
     EXPECT_EQ(n.toString(), GetParam().text);
     EXPECT_EQ(num_except, 0x44);
 }
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Double, Formatting,

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "quad_shapes.h"
+#include "tests/support/case_names.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 struct ShortcutCase {
     char const* name;
@@ -16,8 +19,6 @@ struct ShortcutCase {
     __float128 b;
     bool taken;  // whether the integer shortcut computes it
 };
-
-void PrintTo(ShortcutCase const& c, std::ostream* os) { *os << c.name; }
 
 constexpr __float128 largestSignificand = 2 - 0x1p-112Q;  // 1.11...1 in binary
 constexpr __float128 smallestNormal = 0x1p-16382Q;
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"SubnormalFactor", QuadOp::multiply, 0x1p-16390Q, 0x1p100Q, false},
         ShortcutCase{"InfiniteAddend", QuadOp::add, __float128(HUGE_VAL), 1, false},
         ShortcutCase{"NanFactor", QuadOp::multiply, __float128(NAN), 1, false}),
-    [](testing::TestParamInfo<ShortcutCase> const& info) { return info.param.name; });
+    test_support::CaseName());
 
 struct SweepCase {
     QuadShape shape;
