@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "fuzz/checks.h"
 #include "number/shortcuts/quad_arithmetic.h"
 
 namespace {
@@ -140,23 +141,6 @@ std::optional<__float128> shortcut(QuadOp op, __float128 a, __float128 b)
     return std::nullopt;
 }
 
-// What testFlags makes of the flags and the class of a binary128 result.
-int expectedRegister(int raised, __float128 r)
-{
-    int bits = 0;
-    if (raised & (FE_INVALID | FE_DIVBYZERO))
-        bits |= EXC_INVALID;
-    if (raised & FE_OVERFLOW)
-        bits |= EXC_OVERFLOW;
-    if (raised & FE_UNDERFLOW)
-        bits |= EXC_UNDERFLOW;
-    if (isinfq(r))
-        bits |= signbitq(r) ? EXC_NEG_INF : EXC_OVERFLOW;
-    if (isnanq(r))
-        bits |= EXC_INVALID;
-    return bits;
-}
-
 enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
 
 Number run(QuadOp op, Form form, Number& a, Number& b)
@@ -256,7 +240,7 @@ std::string operatorMismatch(QuadOp op, __float128 a, Number b)
     __float128 wideB = b.prec == PREC::DOUBLE ? __float128(b.dbl) : b.flt128;
     std::feclearexcept(FE_ALL_EXCEPT);
     __float128 r = reference(op, a, wideB);
-    int expected = expectedRegister(std::fetestexcept(FE_ALL_EXCEPT), r);
+    int expected = fuzz::registerBitsOf(std::fetestexcept(FE_ALL_EXCEPT), r);
     for (Form form : {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue, Form::binaryRvalue}) {
         Number receiver(a);
         Number argument = b;
