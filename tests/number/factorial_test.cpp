@@ -97,10 +97,7 @@ TEST_F(NumberTest, FactorialPrintsTheCountsExactly)
 
 TEST_F(NumberTest, FactorialLeavesItsOperandAlone)
 {
-    Number x(1e10);
-    Number before = x;
-    x.factorial();
-    EXPECT_TRUE(sameBits(x, before));
+    EXPECT_TRUE(leavesAlone(Number(1e10), [](Number& x) { x.factorial(); }));
 }
 
 }  // namespace

@@ -93,10 +93,7 @@ TEST_F(NumberTest, PrintsWholeIntegerPartOfHugeValues)
 
 TEST_F(NumberTest, FormattingLeavesNumberUnchanged)
 {
-    Number n(99.9999999999);
-    Number before = n;
-    n.toString();
-    EXPECT_TRUE(sameBits(n, before));
+    EXPECT_TRUE(leavesAlone(Number(99.9999999999), [](Number& n) { n.toString(); }));
 }
 
 }  // namespace

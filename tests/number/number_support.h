@@ -56,6 +56,15 @@ inline std::string exactDecimal(__float128 integral)
     return text;
 }
 
+// Whether `operation` leaves every bit of its operand as it was.
+template <typename Operation>
+bool leavesAlone(Number x, Operation operation)
+{
+    const Number before = x;
+    operation(x);
+    return sameBits(x, before);
+}
+
 // Starts every test with a clear register and clear flags.
 class NumberTest : public ::testing::Test {
 protected:
