@@ -1,7 +1,7 @@
 #include <cfloat>
-#include <utility>
 
 #include "number_support.h"
+#include "operator_forms.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -9,52 +9,6 @@ namespace {
 using special_values::inf;
 using special_values::nan;
 using test_support::PrintTo;
-
-enum class Op { add, subtract, multiply, divide };
-enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
-constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue,
-                             Form::binaryRvalue};
-
-// Runs one of the sixteen operators; for a compound operator the result is
-// the receiver afterwards.
-Number run(Op op, Form form, Number& a, Number& b)
-{
-    switch (form) {
-    case Form::compoundLvalue:
-        switch (op) {
-        case Op::add: return a += b;
-        case Op::subtract: return a -= b;
-        case Op::multiply: return a *= b;
-        case Op::divide: return a /= b;
-        }
-        break;
-    case Form::compoundRvalue:
-        switch (op) {
-        case Op::add: return a += std::move(b);
-        case Op::subtract: return a -= std::move(b);
-        case Op::multiply: return a *= std::move(b);
-        case Op::divide: return a /= std::move(b);
-        }
-        break;
-    case Form::binaryLvalue:
-        switch (op) {
-        case Op::add: return a + b;
-        case Op::subtract: return a - b;
-        case Op::multiply: return a * b;
-        case Op::divide: return a / b;
-        }
-        break;
-    case Form::binaryRvalue:
-        switch (op) {
-        case Op::add: return a + std::move(b);
-        case Op::subtract: return a - std::move(b);
-        case Op::multiply: return a * std::move(b);
-        case Op::divide: return a / std::move(b);
-        }
-        break;
-    }
-    return Number();
-}
 
 struct ArithmeticCase {
     char const* name;
@@ -146,8 +100,8 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
     Run binary = runForm(Form::binaryLvalue);
     for (Form form : allForms) {
         Run r = runForm(form);
-        bool isCompound = form == Form::compoundLvalue || form == Form::compoundRvalue;
-        Run const& twin = isCompound ? compound : binary;
+        bool compoundForm = isCompound(form);
+        Run const& twin = compoundForm ? compound : binary;
         EXPECT_TRUE(sameBits(r.result, twin.result)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.receiver, twin.receiver)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.argument, twin.argument)) << static_cast<int>(form);
@@ -156,7 +110,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
         EXPECT_TRUE(sameValue(valueOf(r.result), c.value));
         EXPECT_EQ(r.argument.prec, c.argumentAfter);
         EXPECT_TRUE(sameValue(valueOf(r.argument), valueOf(c.b)));
-        if (isCompound) {
+        if (compoundForm) {
             EXPECT_TRUE(sameBits(r.receiver, r.result));
         } else {
             EXPECT_TRUE(sameValue(valueOf(r.receiver), valueOf(c.a)));
