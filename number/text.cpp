@@ -1,13 +1,15 @@
 // The text constructors.
+#include <cstring>
+
+#include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
-#include "number/text_fast.h"
 
 namespace {
 
 Number fromText(char const* text)
 {
     Number number;
-    if (convertShortDecimal(text, number))
+    if (convertTextShortcut(std::string_view(text, std::strlen(text)), number))
         return number;
     return convertText(text);
 }

@@ -1,0 +1,126 @@
+// m * 10^e = m * 5^e * 2^e. For e >= 0 the product m * 5^e is an exact
+// integer of at most 241 bits; for e < 0 the quotient m / 5^-e comes from a
+// 128-bit reciprocal, corrected by its exact remainder. Either way the result
+// is an integer part with a flag for a nonzero rest below it, rounded once.
+#include "number/shortcuts/decimal_to_quad.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+
+namespace {
+
+constexpr int significandBits = 113;  // the hidden bit and 112 fraction bits
+constexpr int quadBias = 16383;
+constexpr UInt128 one = 1;
+
+constexpr std::size_t powerCount = maxShortcutDecimalExponent + 1;
+
+constexpr std::array<UInt128, powerCount> powersOfFive = [] {
+    std::array<UInt128, powerCount> powers{};
+    UInt128 power = 1;
+    for (UInt128& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// floor(2^(127 + w) / d), w the bit width of d: a reciprocal of d with its
+// top bit at 2^127, by bitwise long division.
+constexpr UInt128 reciprocalOf(UInt128 d)
+{
+    int top = 127 + std::bit_width(d);
+    UInt128 quotient = 0;
+    UInt128 remainder = 0;
+    for (int bit = top; bit >= 0; --bit) {
+        UInt128 twice = remainder * 2 + (bit == top);  // below 2d < 2^128
+        bool fits = twice >= d;
+        quotient = quotient * 2 + fits;
+        remainder = fits ? twice - d : twice;
+    }
+    return quotient;
+}
+
+constexpr std::size_t reciprocalCount = -minShortcutDecimalExponent + 1;
+
+constexpr std::array<UInt128, reciprocalCount> reciprocalsOfFive = [] {
+    std::array<UInt128, reciprocalCount> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k)
+        reciprocals[k] = reciprocalOf(powersOfFive[k]);
+    return reciprocals;
+}();
+
+// The value (x + rest) * 2^exponent, where rest lies strictly between 0 and 1
+// when `inexact` is set and is 0 otherwise.
+struct ScaledInteger {
+    UInt128 x;
+    int exponent;
+    bool inexact;
+};
+
+// Rounds to the 113-bit significand, to nearest with ties to even, and packs
+// the bits. An inexact value always has more than 113 bits in x.
+UInt128 roundAndPack(ScaledInteger value)
+{
+    int width = std::bit_width(value.x);
+    UInt128 significand;
+    if (width <= significandBits) {
+        significand = value.x << (significandBits - width);
+    } else {
+        int drop = width - significandBits;
+        UInt128 dropped = value.x & ((one << drop) - 1);
+        UInt128 half = one << (drop - 1);
+        significand = value.x >> drop;
+        bool up = dropped > half || (dropped == half && (value.inexact || (significand & 1) != 0));
+        significand += up;
+        if (significand >> significandBits) {  // rounded up to the next power of two
+            significand >>= 1;
+            ++width;
+        }
+    }
+    auto biased = static_cast<UInt128>(quadBias + value.exponent + width - 1);
+    return biased << (significandBits - 1) | (significand & ((one << (significandBits - 1)) - 1));
+}
+
+// m * 5^e exactly; beyond 128 bits it is cut to its top 128, which keeps the
+// rounding bit and more, with a flag for any nonzero bit cut off.
+ScaledInteger multiplyByPowerOfTen(UInt128 m, int e)
+{
+    UInt256 product = multiplyWide(m, powersOfFive[static_cast<std::size_t>(e)]);
+    if (product.high == 0)
+        return {product.low, e, false};
+    int cut = std::bit_width(product.high);  // at most 113: the product has at most 241 bits
+    UInt128 top = product.high << (128 - cut) | product.low >> cut;
+    return {top, e + cut, (product.low & ((one << cut) - 1)) != 0};
+}
+
+// m / 5^k scaled by 2^t into [2^113, 2^115). The reciprocal gives the
+// truncated quotient q or q - 1; the exact remainder, below 2 * 5^k < 2^128
+// and so exact in 128-bit wrap-around arithmetic, tells which.
+ScaledInteger divideByPowerOfTen(UInt128 m, int k)
+{
+    UInt128 d = powersOfFive[static_cast<std::size_t>(k)];
+    UInt128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
+    int mBits = std::bit_width(m);
+    int t = 114 - mBits + std::bit_width(d);
+
+    UInt256 product = multiplyWide(m, reciprocal);
+    int shift = 13 + mBits;  // m * reciprocal / 2^shift is below m * 2^t / d by less than 1
+    UInt128 q = product.high << (128 - shift) | product.low >> shift;
+
+    UInt128 scaled = t < 128 ? m << t : 0;
+    UInt128 r = scaled - q * d;
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    return {q, -t - k, r != 0};
+}
+
+}  // namespace
+
+UInt128 decimalToQuadBits(UInt128 m, int e)
+{
+    return roundAndPack(e >= 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
+}
