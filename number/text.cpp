@@ -1,6 +1,4 @@
 // The text constructors.
-#include <cstring>
-
 #include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
 
@@ -9,7 +7,7 @@ namespace {
 Number fromText(char const* text)
 {
     Number number;
-    if (convertTextShortcut(std::string_view(text, std::strlen(text)), number))
+    if (convertTextShortcut(text, number))
         return number;
     return convertText(text);
 }

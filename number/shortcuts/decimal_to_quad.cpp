@@ -2,11 +2,13 @@
 // integer of at most 241 bits; for e < 0 the quotient m / 5^-e comes from a
 // 128-bit reciprocal, corrected by its exact remainder. Either way the result
 // is an integer part with a flag for a nonzero rest below it, rounded once.
+// Significands and powers below 2^64, the common case, take 64-bit products.
 #include "number/shortcuts/decimal_to_quad.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <optional>
 
 namespace {
 
@@ -15,6 +17,7 @@ constexpr int quadBias = 16383;
 constexpr UInt128 one = 1;
 
 constexpr std::size_t powerCount = maxShortcutDecimalExponent + 1;
+constexpr int powersOfFiveIn64Bits = 28;  // 5^27 < 2^63
 
 constexpr std::array<UInt128, powerCount> powersOfFive = [] {
     std::array<UInt128, powerCount> powers{};
@@ -87,7 +90,8 @@ UInt128 roundAndPack(ScaledInteger value)
 // rounding bit and more, with a flag for any nonzero bit cut off.
 ScaledInteger multiplyByPowerOfTen(UInt128 m, int e)
 {
-    UInt256 product = multiplyWide(m, powersOfFive[static_cast<std::size_t>(e)]);
+    UInt128 power = powersOfFive[static_cast<std::size_t>(e)];
+    UInt256 product = (m >> 64) == 0 ? multiplyWide(static_cast<std::uint64_t>(m), power) : multiplyWide(m, power);
     if (product.high == 0)
         return {product.low, e, false};
     int cut = std::bit_width(product.high);  // at most 113: the product has at most 241 bits
@@ -97,10 +101,11 @@ ScaledInteger multiplyByPowerOfTen(UInt128 m, int e)
 
 // m / 5^k scaled by 2^t into [2^113, 2^115). The reciprocal gives the
 // truncated quotient q or q - 1; the exact remainder, below 2 * 5^k < 2^128
-// and so exact in 128-bit wrap-around arithmetic, tells which.
-ScaledInteger divideByPowerOfTen(UInt128 m, int k)
+// and so exact in 128-bit wrap-around arithmetic, tells which. Significand
+// and divisor come as 64-bit types where they fit.
+template <typename Significand, typename Divisor>
+ScaledInteger divideByPowerOfTen(Significand m, Divisor d, int k)
 {
-    UInt128 d = powersOfFive[static_cast<std::size_t>(k)];
     UInt128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
     int mBits = std::bit_width(m);
     int t = 114 - mBits + std::bit_width(d);
@@ -109,7 +114,7 @@ ScaledInteger divideByPowerOfTen(UInt128 m, int k)
     int shift = 13 + mBits;  // m * reciprocal / 2^shift is below m * 2^t / d by less than 1
     UInt128 q = product.high << (128 - shift) | product.low >> shift;
 
-    UInt128 scaled = t < 128 ? m << t : 0;
+    UInt128 scaled = t < 128 ? static_cast<UInt128>(m) << t : 0;
     UInt128 r = scaled - q * d;
     if (r >= d) {
         ++q;
@@ -118,9 +123,55 @@ ScaledInteger divideByPowerOfTen(UInt128 m, int k)
     return {q, -t - k, r != 0};
 }
 
+ScaledInteger divideByPowerOfTen(UInt128 m, int k)
+{
+    UInt128 d = powersOfFive[static_cast<std::size_t>(k)];
+    if ((m >> 64) == 0 && k < powersOfFiveIn64Bits)
+        return divideByPowerOfTen(static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(d), k);
+    return divideByPowerOfTen(m, d, k);
+}
+
+// The common case, m < 2^64 and k < 28, without the remainder and without
+// shifts of 128-bit values by a variable count. With m shifted to its top bit,
+// the top 128 bits T of m * reciprocal lie below the exact scaled quotient V
+// by less than 2 and at or above 2^126; T shifted to its top bit (doubled at
+// most once) lies below it by less than 4. The bits below the 113 kept ones
+// then decide the rounding unless they lie within 4 below the half way point:
+// such a rare text takes the exact division instead. V is never exactly half
+// way, since then m / 10^k would be a binary fraction of at most 64 bits.
+std::optional<UInt128> divideByPowerOfTenEstimated(std::uint64_t m, int k)
+{
+    constexpr int droppedBits = 128 - significandBits;  // 15
+    constexpr std::uint64_t droppedMask = (std::uint64_t{1} << droppedBits) - 1;
+    constexpr std::uint64_t half = std::uint64_t{1} << (droppedBits - 1);
+
+    int leadingZeros = std::countl_zero(m);
+    std::uint64_t normalized = m << leadingZeros;
+    UInt128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
+    UInt256 product = multiplyWide(normalized, reciprocal);
+    UInt128 top = product.high << 64 | product.low >> 64;
+    bool doubled = (top >> 127) == 0;
+    if (doubled)
+        top += top;
+
+    auto dropped = static_cast<std::uint64_t>(top) & droppedMask;
+    if (dropped <= half && dropped + 4 > half)
+        return std::nullopt;
+
+    int exponent = 127 - 63 - std::bit_width(powersOfFive[static_cast<std::size_t>(k)]) - leadingZeros - k - doubled;
+    UInt128 fraction = (top << 1) >> (droppedBits + 1);
+    // A round-up carries out of the fraction into the exponent field, which is
+    // the next power of two.
+    return (static_cast<UInt128>(quadBias + exponent) << (significandBits - 1)) + fraction + (dropped > half);
+}
+
 }  // namespace
 
 UInt128 decimalToQuadBits(UInt128 m, int e)
 {
-    return roundAndPack(e >= 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
+    if (e < 0 && (m >> 64) == 0 && -e < powersOfFiveIn64Bits) {
+        if (std::optional<UInt128> bits = divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e))
+            return *bits;
+    }
+    return roundAndPack(e > 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
 }

@@ -3,6 +3,8 @@
 // floating-point routine and no access to the floating-point environment.
 #pragma once
 
+#include <bit>
+
 #include "number/shortcuts/wide_integer.h"
 
 // The exponents for which the integer arithmetic below stays exact.
@@ -12,6 +14,25 @@ inline constexpr int maxShortcutDecimalExponent = 55;   // 5^55 < 2^128
 inline constexpr int maxShortcutSignificantDigits = 34;
 
 // The bits of the positive binary128 value nearest to m * 10^e, for
-// 0 < m < 10^34 and e within the exponents above. Every such value is normal
+// 0 < m < 10^34 and e within the exponents above but not 0. Every such value is normal
 // in double as well as in binary128.
 UInt128 decimalToQuadBits(UInt128 m, int e);
+
+// The bits of a positive integer m < 2^113, which binary128 holds exactly:
+// the case of an exponent of 0, inline since integers are the commonest texts. Below 2^64 it stays in 64-bit words; shifts of 128-bit values by a
+// variable count are slow on some processors.
+inline UInt128 integerToQuadBits(UInt128 m)
+{
+    constexpr int fractionBits = 112;
+    constexpr int bias = 16383;
+    if ((m >> 64) == 0) {
+        auto low = static_cast<std::uint64_t>(m);
+        int top = 63 - std::countl_zero(low);
+        std::uint64_t fraction = low << (63 - top) << 1;  // the bits below the leading one, at the top
+        std::uint64_t high = static_cast<std::uint64_t>(bias + top) << (fractionBits - 64) | fraction >> 16;
+        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 48);
+    }
+    constexpr UInt128 fractionMask = (static_cast<UInt128>(1) << fractionBits) - 1;
+    int top = std::bit_width(m) - 1;
+    return static_cast<UInt128>(bias + top) << fractionBits | ((m << (fractionBits - top)) & fractionMask);
+}

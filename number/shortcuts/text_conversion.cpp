@@ -3,12 +3,15 @@
 // exact in double, and the double itself, come from the bits.
 #include "number/shortcuts/text_conversion.h"
 
+#include <emmintrin.h>
+
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <cstdint>
 #include <optional>
 
-#include "number/quad_bits.h"
 #include "number/shortcuts/decimal_to_quad.h"
 
 namespace {
@@ -32,11 +35,23 @@ struct DigitRun {
     long length() const { return end - begin; }
 };
 
+// Where a text ends: at a given position, for a view into a file, or at its
+// NUL, for the text constructor, which so needs no strlen.
+struct EndPosition {
+    char const* end;
+    bool at(char const* p) const { return p == end; }
+};
+
+struct EndNul {
+    bool at(char const* p) const { return *p == '\0'; }
+};
+
+template <typename End>
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    Scanner(char const* text, End end) : p_(text), end_(end) {}
 
-    bool atEnd() const { return p_ == end_; }
+    bool atEnd() const { return end_.at(p_); }
 
     bool take(char c)
     {
@@ -46,21 +61,22 @@ public:
         return true;
     }
 
-    // Leading zeros are no significant digits: returns how many were skipped.
-    long skipZeros()
+    bool takeEither(char a, char b)
     {
-        char const* start = p_;
-        while (!atEnd() && *p_ == '0')
-            ++p_;
-        return p_ - start;
+        if (atEnd() || (*p_ != a && *p_ != b))
+            return false;
+        ++p_;
+        return true;
     }
+
+    bool atDigit() const { return !atEnd() && isDigit(*p_); }
 
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits.
     DigitRun digits(std::uint64_t& value)
     {
         char const* start = p_;
-        for (; !atEnd() && isDigit(*p_); ++p_)
+        for (; atDigit(); ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
         return {start, p_};
     }
@@ -71,17 +87,17 @@ public:
         bool negative = take('-');
         if (!negative)
             take('+');
-        if (atEnd() || !isDigit(*p_))
+        if (!atDigit())
             return std::nullopt;
         int value = 0;
-        for (; !atEnd() && isDigit(*p_); ++p_)
+        for (; atDigit(); ++p_)
             value = value < exponentCap ? value * 10 + (*p_ - '0') : value;
         return negative ? -value : value;
     }
 
 private:
     char const* p_;
-    char const* end_;
+    End end_;
 };
 
 UInt128 readDigits(UInt128 value, DigitRun run)
@@ -91,45 +107,67 @@ UInt128 readDigits(UInt128 value, DigitRun run)
     return value;
 }
 
-// Zeros at the end of the significant digits only scale the value: dropping
-// them brings a long text such as 1.0000000000000000000000000000000000000
-// within 34 digits. Returns how many were dropped, each one power of ten.
-long dropTrailingZeros(DigitRun& integer, DigitRun& fraction)
+void skipLeadingZeros(DigitRun& run)
 {
-    long before = integer.length() + fraction.length();
-    while (fraction.length() > 0 && fraction.end[-1] == '0')
-        --fraction.end;
-    if (fraction.length() == 0) {
-        while (integer.length() > 0 && integer.end[-1] == '0')
-            --integer.end;
-    }
-    return before - integer.length() - fraction.length();
+    while (run.length() > 0 && *run.begin == '0')
+        ++run.begin;
 }
 
-std::optional<Decimal> scan(std::string_view text)
+void dropTrailingZeros(DigitRun& run)
 {
-    Scanner scanner(text);
+    while (run.length() > 0 && run.end[-1] == '0')
+        --run.end;
+}
+
+// More than 19 digits: leading zeros are no significant digits, and zeros at
+// the end only scale the value, which brings a long text such as
+// 1.0000000000000000000000000000000000000 within 34 digits. Adds the powers
+// of ten that dropped zeros stood for to `exponent`.
+std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long& exponent)
+{
+    skipLeadingZeros(integer);
+    if (integer.length() == 0)
+        skipLeadingZeros(fraction);
+    long before = integer.length() + fraction.length();
+    if (before > maxShortcutSignificantDigits) {
+        dropTrailingZeros(fraction);
+        if (fraction.length() == 0)
+            dropTrailingZeros(integer);
+        exponent += before - integer.length() - fraction.length();
+        if (integer.length() + fraction.length() > maxShortcutSignificantDigits)
+            return std::nullopt;
+    }
+    return readDigits(readDigits(0, integer), fraction);
+}
+
+template <typename End>
+std::optional<Decimal> scan(char const* text, End end)
+{
+    Scanner scanner(text, end);
     Decimal decimal{0, 0, scanner.take('-')};
     if (!decimal.negative)
         scanner.take('+');
 
+    // Leading zeros add nothing to the value, so up to 19 digits of either
+    // kind are read in 64 bits.
     std::uint64_t value = 0;
-    long leadingZeros = scanner.skipZeros();
     DigitRun integer = scanner.digits(value);
+    // The commonest texts, up to 19 digits with or without a point, end at
+    // one of the two early returns.
+    auto isShort = [](long digitCount) { return static_cast<unsigned long>(digitCount - 1) < maxDigitsIn64Bits; };
+    if (scanner.atEnd() && isShort(integer.length()))
+        return Decimal{value, 0, decimal.negative};
     DigitRun fraction{integer.end, integer.end};
-    long fractionLength = 0;
-    if (scanner.take('.')) {
-        // Behind the point, zeros are significant only after a nonzero digit.
-        long fractionZeros = integer.length() == 0 ? scanner.skipZeros() : 0;
-        leadingZeros += fractionZeros;
+    if (scanner.take('.'))
         fraction = scanner.digits(value);
-        fractionLength = fractionZeros + fraction.length();
-    }
-    if (leadingZeros + integer.length() + fraction.length() == 0)
+    long digitCount = integer.length() + fraction.length();
+    if (scanner.atEnd() && isShort(digitCount))
+        return Decimal{value, static_cast<int>(-fraction.length()), decimal.negative};
+    if (digitCount == 0)
         return std::nullopt;  // no digit at all: ".", "-", "e5"
 
-    long exponent = -fractionLength;
-    if (scanner.take('e') || scanner.take('E')) {
+    long exponent = -fraction.length();
+    if (scanner.takeEither('e', 'E')) {
         std::optional<int> written = scanner.exponent();
         if (!written || std::abs(*written) >= exponentCap)
             return std::nullopt;  // the number ends before the e, or its exponent was cut
@@ -138,19 +176,18 @@ std::optional<Decimal> scan(std::string_view text)
     if (!scanner.atEnd())
         return std::nullopt;
 
-    long significant = integer.length() + fraction.length();
-    bool wrapped = significant > maxDigitsIn64Bits;
-    if (significant > maxShortcutSignificantDigits) {
-        exponent += dropTrailingZeros(integer, fraction);
-        significant = integer.length() + fraction.length();
-        if (significant > maxShortcutSignificantDigits)
+    if (digitCount <= maxDigitsIn64Bits) {
+        decimal.digits = value;
+    } else {
+        std::optional<UInt128> digits = readLongDigits(integer, fraction, exponent);
+        if (!digits)
             return std::nullopt;
+        decimal.digits = *digits;
     }
-    if (significant == 0)
+    if (decimal.digits == 0)
         return decimal;  // a zero, whatever its exponent
     if (exponent < minShortcutDecimalExponent || exponent > maxShortcutDecimalExponent)
         return std::nullopt;
-    decimal.digits = wrapped ? readDigits(readDigits(0, integer), fraction) : value;
     decimal.exponent = static_cast<int>(exponent);
     return decimal;
 }
@@ -177,26 +214,46 @@ double narrow(UInt128 quadBits)
     return std::bit_cast<double>(sign << 63 | biased << 52 | fraction);
 }
 
+static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof(Number, prec) == 32);
+
+// Writes the Number in three 16-byte stores, padding included. The caller
+// copies the result in 16-byte loads; a load that spans a narrower store, such
+// as the 8 bytes of `dbl` with its padding, cannot be forwarded from the store
+// and waits until it reaches the cache, which costs more than the conversion.
+// Like the general conversion, a double-mode result keeps its binary128 form
+// in the stale field.
+void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
+{
+    auto bytes = reinterpret_cast<unsigned char*>(&out);
+    __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
+    __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
+    __m128i third = _mm_set_epi64x(0, static_cast<long long>(prec));
+    std::memcpy(bytes, &first, sizeof first);
+    std::memcpy(bytes + 16, &second, sizeof second);
+    std::memcpy(bytes + 32, &third, sizeof third);
+}
+
+template <typename End>
+bool convert(char const* text, End end, Number& out)
+{
+    std::optional<Decimal> decimal = scan(text, end);
+    if (!decimal)
+        return false;
+    UInt128 bits = decimal->digits == 0      ? 0
+                   : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
+                                            : decimalToQuadBits(decimal->digits, decimal->exponent);
+    if (decimal->negative)
+        bits |= signBit;
+    bool exactInDouble = isDouble(bits);
+    storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
+    return true;
+}
+
 }  // namespace
 
 bool convertTextShortcut(std::string_view text, Number& out)
 {
-    std::optional<Decimal> decimal = scan(text);
-    if (!decimal)
-        return false;
-    UInt128 bits = decimal->digits == 0 ? 0 : decimalToQuadBits(decimal->digits, decimal->exponent);
-    if (decimal->negative)
-        bits |= signBit;
-    // The fields are set one by one: Number's constructors lie in another
-    // translation unit. Like the general conversion, a double-mode result
-    // keeps its binary128 form in the stale field.
-    out.flt128 = quadFromBits(bits);
-    if (isDouble(bits)) {
-        out.dbl = narrow(bits);
-        out.prec = PREC::DOUBLE;
-    } else {
-        out.dbl = 0.0;
-        out.prec = PREC::FLT128;
-    }
-    return true;
+    return convert(text.data(), EndPosition{text.data() + text.size()}, out);
 }
+
+bool convertTextShortcut(char const* text, Number& out) { return convert(text, EndNul{}, out); }

@@ -15,3 +15,6 @@
 // sets no register bit. Returns false for every other text, leaving `out`
 // alone. The text needs no terminating NUL; one inside it makes it another text.
 bool convertTextShortcut(std::string_view text, Number& out);
+
+// The same for a NUL-terminated text.
+bool convertTextShortcut(char const* text, Number& out);
