@@ -5,14 +5,17 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <cstdlib>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "number/shortcuts/decimal_to_quad.h"
+#include "number/shortcuts/eight_digits.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ struct Decimal {
     int exponent;  // the value is digits * 10^exponent
     bool negative;
 };
+
+constexpr std::array<std::uint64_t, 9> powersOfTen{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -79,6 +84,33 @@ public:
         for (; atDigit(); ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
         return {start, p_};
+    }
+
+    // The digits up to the end of a view, when there are one to eight of them
+    // and the text holds eight bytes before its end: one load and a few
+    // multiplications, without the branch per digit whose exit the processor
+    // mispredicts for digit runs of varying length. Reads nothing and returns
+    // false when that does not apply.
+    bool lastDigitsAtOnce(char const* text, std::uint64_t& value, DigitRun& run)
+    {
+        if constexpr (std::is_same_v<End, EndPosition>) {
+            long left = end_.end - p_;
+            if (left < 1 || left > 8 || end_.end - text < 8)
+                return false;
+            std::uint64_t word;
+            std::memcpy(&word, end_.end - 8, sizeof word);
+            int before = 8 * static_cast<int>(8 - left);  // bits of the bytes before p_
+            if ((nonDigitBytes(word) >> before) != 0)
+                return false;
+            std::uint64_t beforeMask = (std::uint64_t{1} << before) - 1;
+            word = (word & ~beforeMask) | (0x3030303030303030 & beforeMask);  // zeros in front change nothing
+            value = value * powersOfTen[static_cast<std::size_t>(left)] + parseEightDigits(word);
+            run = {p_, end_.end};
+            p_ = end_.end;
+            return true;
+        } else {
+            return false;
+        }
     }
 
     // Optional sign and at least one digit; saturates at the cap.
@@ -158,7 +190,7 @@ std::optional<Decimal> scan(char const* text, End end)
     if (scanner.atEnd() && isShort(integer.length()))
         return Decimal{value, 0, decimal.negative};
     DigitRun fraction{integer.end, integer.end};
-    if (scanner.take('.'))
+    if (scanner.take('.') && !scanner.lastDigitsAtOnce(text, value, fraction))
         fraction = scanner.digits(value);
     long digitCount = integer.length() + fraction.length();
     if (scanner.atEnd() && isShort(digitCount))
