@@ -14,12 +14,13 @@ inline constexpr int maxShortcutDecimalExponent = 55;   // 5^55 < 2^128
 inline constexpr int maxShortcutSignificantDigits = 34;
 
 // The bits of the positive binary128 value nearest to m * 10^e, for
-// 0 < m < 10^34 and e within the exponents above but not 0. Every such value is normal
-// in double as well as in binary128.
+// 0 < m < 10^34 and e within the exponents above but not 0. Every such value
+// is normal in double as well as in binary128.
 UInt128 decimalToQuadBits(UInt128 m, int e);
 
 // The bits of a positive integer m < 2^113, which binary128 holds exactly:
-// the case of an exponent of 0, inline since integers are the commonest texts. Below 2^64 it stays in 64-bit words; shifts of 128-bit values by a
+// the case of an exponent of 0, inline since integers are the commonest
+// texts. Below 2^64 it stays in 64-bit words: shifts of 128-bit values by a
 // variable count are slow on some processors.
 inline UInt128 integerToQuadBits(UInt128 m)
 {

@@ -1,6 +1,6 @@
-// Reads the sign, digits and exponent of a plain decimal text with pointer
-// loops, then builds the binary128 value in integer arithmetic; whether it is
-// exact in double, and the double itself, come from the bits.
+// Reads the sign, digits and exponent of a plain decimal text, then builds the
+// binary128 value in integer arithmetic; whether it is exact in double, and
+// the double itself, come from its bits.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>

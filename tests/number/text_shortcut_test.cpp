@@ -2,6 +2,10 @@
 // Number and register bits, and must leave every text outside its shapes to
 // the general conversion.
 #include "number/shortcuts/text_conversion.h"
+#include "number/shortcuts/eight_digits.h"
+
+#include <cstdio>
+#include <cstring>
 
 #include <random>
 #include <string>
@@ -77,6 +81,37 @@ TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion) {
             std::string text = randomText(shape, random);
             ASSERT_EQ(conversionMismatch(text), "") << nameOf(shape);
         }
+    }
+}
+
+// Eight characters as a little-endian load gives them.
+std::uint64_t wordOf(char const* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Every byte value in every position, among digits.
+TEST(EightDigits, MarksExactlyTheBytesThatAreNoDigits) {
+    for (int position = 0; position < 8; ++position) {
+        for (int byte = 0; byte < 256; ++byte) {
+            char bytes[9] = "73915084";
+            bytes[position] = static_cast<char>(byte);
+            bool digit = byte >= '0' && byte <= '9';
+            std::uint64_t expected = digit ? 0 : std::uint64_t{0x80} << (8 * position);
+            ASSERT_EQ(nonDigitBytes(wordOf(bytes)), expected) << "byte " << byte << " at " << position;
+        }
+    }
+}
+
+TEST(EightDigits, ReadsTheFirstCharacterAsTheHighestDigit) {
+    std::mt19937_64 random(5);
+    for (char const* fixed : {"00000000", "99999999", "00000001", "10000000", "12345678"})
+        EXPECT_EQ(parseEightDigits(wordOf(fixed)), std::stoull(fixed)) << fixed;
+    for (int i = 0; i < 100000; ++i) {
+        char bytes[9];
+        std::snprintf(bytes, sizeof bytes, "%08llu", static_cast<unsigned long long>(random() % 100000000));
+        ASSERT_EQ(parseEightDigits(wordOf(bytes)), std::stoull(bytes)) << bytes;
     }
 }
 
