@@ -131,25 +131,26 @@ ScaledInteger divideByPowerOfTen(UInt128 m, int k)
     return divideByPowerOfTen(m, d, k);
 }
 
-// The common case, m < 2^64 and k < 28, without the remainder and without
-// shifts of 128-bit values by a variable count. With m shifted to its top bit,
-// the top 128 bits T of m * reciprocal lie below the exact scaled quotient V
-// by less than 2 and at or above 2^126; T shifted to its top bit (doubled at
-// most once) lies below it by less than 4. The bits below the 113 kept ones
-// then decide the rounding unless they lie within 4 below the half way point:
-// such a rare text takes the exact division instead. V is never exactly half
-// way, since then m / 10^k would be a binary fraction of at most 64 bits.
-std::optional<UInt128> divideByPowerOfTenEstimated(std::uint64_t m, int k)
+// Without the remainder and without shifts of 128-bit values by a variable
+// count, m being 64 or 128 bits wide. With m shifted to its top bit, the top
+// 128 bits T of m * reciprocal lie below the exact scaled quotient V by less
+// than 2 and at or above 2^126; T shifted to its top bit (doubled at most
+// once) lies below it by less than 4. The bits below the 113 kept ones then
+// decide the rounding unless they lie within 4 below the half way point: such
+// a rare text takes the exact division instead. V is never exactly half way,
+// since then m / 10^k would be a binary fraction of at most 113 bits.
+template <typename Significand>
+std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
 {
+    constexpr int significandWidth = sizeof(Significand) * 8;
     constexpr int droppedBits = 128 - significandBits;  // 15
     constexpr std::uint64_t droppedMask = (std::uint64_t{1} << droppedBits) - 1;
     constexpr std::uint64_t half = std::uint64_t{1} << (droppedBits - 1);
 
     int leadingZeros = std::countl_zero(m);
-    std::uint64_t normalized = m << leadingZeros;
-    UInt128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
-    UInt256 product = multiplyWide(normalized, reciprocal);
-    UInt128 top = product.high << 64 | product.low >> 64;
+    Significand normalized = m << leadingZeros;
+    UInt256 product = multiplyWide(normalized, reciprocalsOfFive[static_cast<std::size_t>(k)]);
+    UInt128 top = significandWidth == 64 ? product.high << 64 | product.low >> 64 : product.high;
     bool doubled = (top >> 127) == 0;
     if (doubled)
         top += top;
@@ -158,7 +159,8 @@ std::optional<UInt128> divideByPowerOfTenEstimated(std::uint64_t m, int k)
     if (dropped <= half && dropped + 4 > half)
         return std::nullopt;
 
-    int exponent = 127 - 63 - std::bit_width(powersOfFive[static_cast<std::size_t>(k)]) - leadingZeros - k - doubled;
+    int w = std::bit_width(powersOfFive[static_cast<std::size_t>(k)]);
+    int exponent = significandWidth - w - leadingZeros - k - doubled;  // of the leading bit
     UInt128 fraction = (top << 1) >> (droppedBits + 1);
     // A round-up carries out of the fraction into the exponent field, which is
     // the next power of two.
@@ -169,8 +171,11 @@ std::optional<UInt128> divideByPowerOfTenEstimated(std::uint64_t m, int k)
 
 UInt128 decimalToQuadBits(UInt128 m, int e)
 {
-    if (e < 0 && (m >> 64) == 0 && -e < powersOfFiveIn64Bits) {
-        if (std::optional<UInt128> bits = divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e))
+    if (e < 0) {
+        std::optional<UInt128> bits = (m >> 64) == 0
+                                          ? divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e)
+                                          : divideByPowerOfTenEstimated(m, -e);
+        if (bits)
             return *bits;
     }
     return roundAndPack(e > 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));

@@ -29,7 +29,15 @@ struct Decimal {
     bool negative;
 };
 
-constexpr std::array<std::uint64_t, 9> powersOfTen{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::array<std::uint64_t, maxDigitsIn64Bits> powersOfTen = [] {
+    std::array<std::uint64_t, maxDigitsIn64Bits> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -77,10 +85,18 @@ public:
     bool atDigit() const { return !atEnd() && isDigit(*p_); }
 
     // Digits, accumulated into `value` on the way; past 19 digits the value
-    // wraps harmlessly, since such a run is read again into 128 bits.
+    // wraps harmlessly, since such a run is read again into 128 bits. In a
+    // view, eight digits at a time while eight bytes are left.
     DigitRun digits(std::uint64_t& value)
     {
         char const* start = p_;
+        if constexpr (std::is_same_v<End, EndPosition>) {
+            std::uint64_t word;
+            while (end_.end - p_ >= 8 && (std::memcpy(&word, p_, sizeof word), nonDigitBytes(word) == 0)) {
+                value = value * powersOfTen[8] + parseEightDigits(word);
+                p_ += 8;
+            }
+        }
         for (; atDigit(); ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
         return {start, p_};
@@ -132,10 +148,20 @@ private:
     End end_;
 };
 
-UInt128 readDigits(UInt128 value, DigitRun run)
+// Up to 34 digits, eight at a time where a run has eight left.
+UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
-    for (char const* p = run.begin; p != run.end; ++p)
-        value = value * 10 + static_cast<unsigned char>(*p - '0');
+    UInt128 value = 0;
+    for (DigitRun run : {integer, fraction}) {
+        char const* p = run.begin;
+        for (; run.end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            value = value * powersOfTen[8] + parseEightDigits(word);
+        }
+        for (; p != run.end; ++p)
+            value = value * 10 + static_cast<unsigned char>(*p - '0');
+    }
     return value;
 }
 
@@ -169,7 +195,7 @@ std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long&
         if (integer.length() + fraction.length() > maxShortcutSignificantDigits)
             return std::nullopt;
     }
-    return readDigits(readDigits(0, integer), fraction);
+    return readDigits(integer, fraction);
 }
 
 template <typename End>
