@@ -32,7 +32,7 @@ int between(Random& random, int low, int high) { return std::uniform_int_distrib
 
 // The shapes of the profiler's bench files and the other common ones.
 std::string integer(Random& random) { return std::to_string(random() % 1000000); }
-std::string negativeInteger(Random& random) { return "-" + integer(random); }
+std::string negativeInteger(Random& random) { return integer(random).insert(0, 1, '-'); }
 std::string shortDecimal(Random& random) { return std::to_string(random() % 10000) + "." + digits(random, between(random, 1, 6)); }
 std::string longDecimal(Random& random) {
     return std::to_string(random() % 100) + "." + digits(random, between(random, 18, 32));
