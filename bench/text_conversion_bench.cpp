@@ -3,7 +3,8 @@
 // into a reserved value list. Items per second are tokens per second.
 // Each shape runs through the text constructor, through the shortcut on views
 // (falling back to the general conversion, as the profiler does) and through
-// the general conversion alone.
+// the general conversion alone; storeOnly is the cost of the loop and the
+// store without any conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,6 +73,9 @@ Number throughShortcut(std::string const& text) {
 
 Number throughGeneralConversion(std::string const& text) { return convertText(text.c_str()); }
 
+// No conversion: what the loop, the call and the store cost by themselves.
+Number storeOnly(std::string const& text) { return Number(static_cast<double>(text.size())); }
+
 void convert(benchmark::State& state, std::string (*make)(Random&), Number (*route)(std::string const&)) {
     std::vector<std::string> list = texts(make);
     std::vector<Number> values;
@@ -92,6 +96,7 @@ void convert(benchmark::State& state, std::string (*make)(Random&), Number (*rou
     BENCHMARK_CAPTURE(convert, shape##_view, shape, throughShortcut);           \
     BENCHMARK_CAPTURE(convert, shape##_general, shape, throughGeneralConversion)
 
+BENCHMARK_CAPTURE(convert, integer_storeOnly, integer, storeOnly);
 CONVERSION_BENCHMARKS(integer);
 CONVERSION_BENCHMARKS(negativeInteger);
 CONVERSION_BENCHMARKS(shortDecimal);
