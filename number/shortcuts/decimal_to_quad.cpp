@@ -151,9 +151,9 @@ std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
     Significand normalized = m << leadingZeros;
     UInt256 product = multiplyWide(normalized, reciprocalsOfFive[static_cast<std::size_t>(k)]);
     UInt128 top = significandWidth == 64 ? product.high << 64 | product.low >> 64 : product.high;
-    bool doubled = (top >> 127) == 0;
-    if (doubled)
-        top += top;
+    // Without a branch: the top bit is set for about half of all texts.
+    auto doubled = static_cast<int>((top >> 127) ^ 1);
+    top += top & (UInt128{0} - static_cast<UInt128>(doubled));
 
     auto dropped = static_cast<std::uint64_t>(top) & droppedMask;
     if (dropped <= half && dropped + 4 > half)
