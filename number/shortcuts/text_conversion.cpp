@@ -62,7 +62,7 @@ struct EndNul {
 template <typename End>
 class Scanner {
 public:
-    Scanner(char const* text, End end) : p_(text), end_(end) {}
+    Scanner(char const* text, End end) : begin_(text), p_(text), end_(end) {}
 
     bool atEnd() const { return end_.at(p_); }
 
@@ -91,8 +91,11 @@ public:
     {
         char const* start = p_;
         if constexpr (std::is_same_v<End, EndPosition>) {
-            std::uint64_t word;
-            while (end_.end - p_ >= 8 && (std::memcpy(&word, p_, sizeof word), nonDigitBytes(word) == 0)) {
+            while (end_.end - p_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p_, sizeof word);
+                if (nonDigitBytes(word) != 0)
+                    break;
                 value = value * powersOfTen[8] + parseEightDigits(word);
                 p_ += 8;
             }
@@ -107,11 +110,11 @@ public:
     // multiplications, without the branch per digit whose exit the processor
     // mispredicts for digit runs of varying length. Reads nothing and returns
     // false when that does not apply.
-    bool lastDigitsAtOnce(char const* text, std::uint64_t& value, DigitRun& run)
+    bool lastDigitsAtOnce(std::uint64_t& value, DigitRun& run)
     {
         if constexpr (std::is_same_v<End, EndPosition>) {
             long left = end_.end - p_;
-            if (left < 1 || left > 8 || end_.end - text < 8)
+            if (left < 1 || left > 8 || end_.end - begin_ < 8)
                 return false;
             std::uint64_t word;
             std::memcpy(&word, end_.end - 8, sizeof word);
@@ -144,6 +147,7 @@ public:
     }
 
 private:
+    char const* begin_;
     char const* p_;
     End end_;
 };
@@ -216,7 +220,7 @@ std::optional<Decimal> scan(char const* text, End end)
     if (scanner.atEnd() && isShort(integer.length()))
         return Decimal{value, 0, decimal.negative};
     DigitRun fraction{integer.end, integer.end};
-    if (scanner.take('.') && !scanner.lastDigitsAtOnce(text, value, fraction))
+    if (scanner.take('.') && !scanner.lastDigitsAtOnce(value, fraction))
         fraction = scanner.digits(value);
     long digitCount = integer.length() + fraction.length();
     if (scanner.atEnd() && isShort(digitCount))
