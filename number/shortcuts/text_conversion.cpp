@@ -85,11 +85,17 @@ public:
     bool atDigit() const { return !atEnd() && isDigit(*p_); }
 
     // Digits, accumulated into `value` on the way; past 19 digits the value
-    // wraps harmlessly, since such a run is read again into 128 bits. In a
-    // view, eight digits at a time while eight bytes are left.
+    // wraps harmlessly, since such a run is read again into 128 bits. The
+    // first eight one by one, which is quickest for the short runs of most
+    // texts; beyond them, in a view, eight at a time while eight bytes are left.
     DigitRun digits(std::uint64_t& value)
     {
         char const* start = p_;
+        int count = 0;
+        for (; count < 8 && atDigit(); ++count, ++p_)
+            value = value * 10 + static_cast<unsigned char>(*p_ - '0');
+        if (count < 8)
+            return {start, p_};
         if constexpr (std::is_same_v<End, EndPosition>) {
             while (end_.end - p_ >= 8) {
                 std::uint64_t word;
