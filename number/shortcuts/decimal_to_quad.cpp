@@ -3,6 +3,8 @@
 // 128-bit reciprocal, corrected by its exact remainder. Either way the result
 // is an integer part with a flag for a nonzero rest below it, rounded once.
 // Significands and powers below 2^64, the common case, take 64-bit products.
+// A quotient is first estimated from the reciprocal alone; only the few that
+// lie too near a rounding boundary for the estimate take the exact division.
 #include "number/shortcuts/decimal_to_quad.h"
 
 #include <array>
