@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXC_OVERFLOW},
         PinnedCase{"NanLastAfterRaisedFlags", fromZero({Number(1.0), Number(2.0), Number(nan)}, true), DOUBLE, DOUBLE,
                    EXC_INVALID},
-        PinnedCase{"QuadNanFirst", fromZero({Number(__builtin_nanq("")), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
+        PinnedCase{"QuadNanFirst", fromZero({Number(__float128(nan)), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
         PinnedCase{"NegativeZeros", fromZero({Number(-0.0), Number(-0.0)}), DOUBLE, DOUBLE, 0},
         PinnedCase{"SubnormalsSquareToUnderflow", fromZero({Number(DBL_TRUE_MIN), Number(3.0)}), DOUBLE, FLT128, 0},
         PinnedCase{"CancellingQuadValues", fromZero({Number("0.1"), Number(__float128(-0.1Q)), Number("0.1")}), FLT128,
