@@ -1,11 +1,17 @@
-// The text constructor of Number on arbitrary bytes, then toString of the result.
+// The text constructor of Number on arbitrary bytes, then toString of the
+// result; and the conversion shortcut, on the terminated text and on the bytes
+// in a buffer of their exact size, against the conversion rule.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "checks.h"
+#include "number/shortcuts/text_conversion.h"
 
 using fuzz::require;
 
@@ -43,6 +49,34 @@ Construction referenceConstruction(const char* text)
     return c;
 }
 
+// Where the shortcut takes a text it must give what the rule gives, and the
+// rule must set no bit for it; it never writes the register.
+void checkShortcut(bool taken, const Number& value, const Construction& reference, const char* form)
+{
+    if (!taken)
+        return;
+    require(num_except == 0, form);
+    require(reference.bits == 0, form);
+    require(fuzz::sameValue(value, reference.value), form);
+}
+
+void checkShortcuts(const std::uint8_t* data, std::size_t size, const std::string& bytes, const Construction& reference)
+{
+    num_except = 0;
+    Number terminated;
+    checkShortcut(convertTextShortcut(bytes.c_str(), terminated), terminated, reference,
+                  "the shortcut on the terminated text follows the conversion rule");
+
+    // No NUL and nothing readable behind the last byte: a read past the
+    // view's end shows under AddressSanitizer. A view that the shortcut takes
+    // holds no NUL, so the rule on the terminated text is its reference.
+    auto exact = std::make_unique<char[]>(size);
+    std::copy(data, data + size, exact.get());
+    Number viewed;
+    checkShortcut(convertTextShortcut(std::string_view(exact.get(), size), viewed), viewed, reference,
+                  "the shortcut on a view follows the conversion rule");
+}
+
 void checkFormatting(const Number& value)
 {
     const Number before = value;
@@ -76,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(fuzz::sameValue(fromChars, reference.value), "value and mode follow the conversion rule");
     require(reg == reference.bits, "register bits follow the conversion rule");
 
+    checkShortcuts(data, size, bytes, reference);
     checkFormatting(fromChars);
     return 0;
 }

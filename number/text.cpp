@@ -1,13 +1,13 @@
 // The text constructors.
+#include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
-#include "number/text_fast.h"
 
 namespace {
 
 Number fromText(char const* text)
 {
     Number number;
-    if (convertShortDecimal(text, number))
+    if (convertTextShortcut(text, number))
         return number;
     return convertText(text);
 }

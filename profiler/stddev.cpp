@@ -8,6 +8,7 @@
 
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
+#include "number/shortcuts/text_conversion.h"
 #include "profiler/prefaulted_memory.h"
 
 namespace {
@@ -20,9 +21,13 @@ struct Sums {
 // Filled once, front to back, with millions of values right after it is reserved.
 using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 
-// The text constructor reads up to a NUL, which a view into the file lacks: the
-// token is copied into a terminated buffer first.
+// The shortcut reads the token's characters in place; every other text goes
+// to the text constructor, which reads up to a NUL that a view into the file
+// lacks, so the token is copied into a terminated buffer first.
 Number fromToken(std::string_view token) {
+    Number number;
+    if (convertTextShortcut(token, number))
+        return number;
     if (token.size() > maxTokenLength)
         return Number(std::string(token));
     std::array<char, maxTokenLength + 1> text;

@@ -1,0 +1,109 @@
+// Conversion of number texts into Number, per shape, as the profiler's
+// parsing phase does it: a list of different texts of one shape converted
+// into a reserved value list. Items per second are tokens per second.
+// Each shape runs through the text constructor, through the shortcut on views
+// (falling back to the general conversion, as the profiler does) and through
+// the general conversion alone; storeOnly is the cost of the loop and the
+// store without any conversion.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "number/number.h"
+#include "number/shortcuts/text_conversion.h"
+#include "number/text_conversion.h"
+
+namespace {
+
+using Random = std::mt19937_64;
+constexpr std::size_t textCount = 4096;
+
+std::string digits(Random& random, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += static_cast<char>('0' + random() % 10);
+    return text;
+}
+
+int between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+// The shapes of the profiler's bench files and the other common ones.
+std::string integer(Random& random) { return std::to_string(random() % 1000000); }
+std::string negativeInteger(Random& random) { return integer(random).insert(0, 1, '-'); }
+std::string shortDecimal(Random& random) { return std::to_string(random() % 10000) + "." + digits(random, between(random, 1, 6)); }
+std::string longDecimal(Random& random) {
+    return std::to_string(random() % 100) + "." + digits(random, between(random, 18, 32));
+}
+std::string exponent(Random& random) {
+    return std::to_string(random() % 10) + "." + digits(random, between(random, 1, 8)) + "e" + std::to_string(between(random, -20, 20));
+}
+// Texts the shortcut leaves alone: hexadecimal, more than 34 digits, a huge exponent.
+std::string generalOnly(Random& random) {
+    switch (random() % 3) {
+    case 0:
+        return "0x" + std::to_string(random() % 100000) + "p-3";
+    case 1:
+        return "1." + digits(random, 40);
+    default:
+        return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 100, 4000));
+    }
+}
+
+std::vector<std::string> texts(std::string (*make)(Random&)) {
+    Random random(7);
+    std::vector<std::string> list;
+    for (std::size_t i = 0; i < textCount; ++i)
+        list.push_back(make(random));
+    return list;
+}
+
+Number throughConstructor(std::string const& text) { return Number(text.c_str()); }
+
+// The profiler's route: the characters of a token in the file, not NUL-terminated.
+Number throughShortcut(std::string const& text) {
+    Number number;
+    if (convertTextShortcut(std::string_view(text), number))
+        return number;
+    return convertText(text.c_str());
+}
+
+Number throughGeneralConversion(std::string const& text) { return convertText(text.c_str()); }
+
+// No conversion: what the loop, the call and the store cost by themselves.
+Number storeOnly(std::string const& text) { return Number(static_cast<double>(text.size())); }
+
+void convert(benchmark::State& state, std::string (*make)(Random&), Number (*route)(std::string const&)) {
+    std::vector<std::string> list = texts(make);
+    std::vector<Number> values;
+    values.reserve(list.size());
+    for (auto _ : state) {
+        values.clear();
+        for (std::string const& text : list)
+            values.push_back(route(text));
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    num_except = 0;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * list.size()));
+}
+
+#define CONVERSION_BENCHMARKS(shape)                                            \
+    BENCHMARK_CAPTURE(convert, shape##_constructor, shape, throughConstructor); \
+    BENCHMARK_CAPTURE(convert, shape##_view, shape, throughShortcut);           \
+    BENCHMARK_CAPTURE(convert, shape##_general, shape, throughGeneralConversion)
+
+BENCHMARK_CAPTURE(convert, integer_storeOnly, integer, storeOnly);
+CONVERSION_BENCHMARKS(integer);
+CONVERSION_BENCHMARKS(negativeInteger);
+CONVERSION_BENCHMARKS(shortDecimal);
+CONVERSION_BENCHMARKS(longDecimal);
+CONVERSION_BENCHMARKS(exponent);
+CONVERSION_BENCHMARKS(generalOnly);
+
+}  // namespace
+
+BENCHMARK_MAIN();

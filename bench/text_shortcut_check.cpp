@@ -1,0 +1,42 @@
+// Checks the text constructor and its shortcut against the general
+// conversion on many random texts of every shape, in equal shares:
+// text_shortcut_check [count [seed]]. Exit status 0 when all agree.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "text_shapes.h"
+
+namespace {
+
+constexpr int mismatchesShown = 10;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long count = argc > 1 ? std::atoll(argv[1]) : 10000000;
+    unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    std::mt19937_64 random(seed);
+    auto shapes = allTextShapes();
+    long long checked = 0;
+    long long mismatches = 0;
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        long long share = count / static_cast<long long>(shapes.size()) + (static_cast<long long>(s) < count % static_cast<long long>(shapes.size()));
+        long long taken = 0;
+        long long shapeMismatches = 0;
+        for (long long i = 0; i < share; ++i) {
+            std::string text = randomText(shapes[s], random);
+            taken += shortcutTakes(text);
+            std::string mismatch = conversionMismatch(text);
+            if (!mismatch.empty() && ++shapeMismatches <= mismatchesShown)
+                std::printf("mismatch: %s\n", mismatch.c_str());
+        }
+        std::printf("%-16s %11lld texts, %11lld taken by the shortcut, %lld mismatches\n", nameOf(shapes[s]), share, taken,
+                    shapeMismatches);
+        checked += share;
+        mismatches += shapeMismatches;
+    }
+    std::printf("%lld texts checked, %lld mismatches, seed %llu\n", checked, mismatches, seed);
+    return mismatches == 0 ? 0 : 1;
+}

@@ -1,0 +1,184 @@
+// m * 10^e = m * 5^e * 2^e. For e >= 0 the product m * 5^e is an exact
+// integer of at most 241 bits; for e < 0 the quotient m / 5^-e comes from a
+// 128-bit reciprocal, corrected by its exact remainder. Either way the result
+// is an integer part with a flag for a nonzero rest below it, rounded once.
+// Significands and powers below 2^64, the common case, take 64-bit products.
+// A quotient is first estimated from the reciprocal alone; only the few that
+// lie too near a rounding boundary for the estimate take the exact division.
+#include "number/shortcuts/decimal_to_quad.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <optional>
+
+namespace {
+
+constexpr int significandBits = 113;  // the hidden bit and 112 fraction bits
+constexpr int quadBias = 16383;
+constexpr UInt128 one = 1;
+
+constexpr std::size_t powerCount = maxShortcutDecimalExponent + 1;
+constexpr int powersOfFiveIn64Bits = 28;  // 5^27 < 2^63
+
+constexpr std::array<UInt128, powerCount> powersOfFive = [] {
+    std::array<UInt128, powerCount> powers{};
+    UInt128 power = 1;
+    for (UInt128& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// floor(2^(127 + w) / d), w the bit width of d: a reciprocal of d with its
+// top bit at 2^127, by bitwise long division.
+constexpr UInt128 reciprocalOf(UInt128 d)
+{
+    int top = 127 + std::bit_width(d);
+    UInt128 quotient = 0;
+    UInt128 remainder = 0;
+    for (int bit = top; bit >= 0; --bit) {
+        UInt128 twice = remainder * 2 + (bit == top);  // below 2d < 2^128
+        bool fits = twice >= d;
+        quotient = quotient * 2 + fits;
+        remainder = fits ? twice - d : twice;
+    }
+    return quotient;
+}
+
+constexpr std::size_t reciprocalCount = -minShortcutDecimalExponent + 1;
+
+constexpr std::array<UInt128, reciprocalCount> reciprocalsOfFive = [] {
+    std::array<UInt128, reciprocalCount> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k)
+        reciprocals[k] = reciprocalOf(powersOfFive[k]);
+    return reciprocals;
+}();
+
+// The value (x + rest) * 2^exponent, where rest lies strictly between 0 and 1
+// when `inexact` is set and is 0 otherwise.
+struct ScaledInteger {
+    UInt128 x;
+    int exponent;
+    bool inexact;
+};
+
+// Rounds to the 113-bit significand, to nearest with ties to even, and packs
+// the bits. An inexact value always has more than 113 bits in x.
+UInt128 roundAndPack(ScaledInteger value)
+{
+    int width = std::bit_width(value.x);
+    UInt128 significand;
+    if (width <= significandBits) {
+        significand = value.x << (significandBits - width);
+    } else {
+        int drop = width - significandBits;
+        UInt128 dropped = value.x & ((one << drop) - 1);
+        UInt128 half = one << (drop - 1);
+        significand = value.x >> drop;
+        bool up = dropped > half || (dropped == half && (value.inexact || (significand & 1) != 0));
+        significand += up;
+        if (significand >> significandBits) {  // rounded up to the next power of two
+            significand >>= 1;
+            ++width;
+        }
+    }
+    auto biased = static_cast<UInt128>(quadBias + value.exponent + width - 1);
+    return biased << (significandBits - 1) | (significand & ((one << (significandBits - 1)) - 1));
+}
+
+// m * 5^e exactly; beyond 128 bits it is cut to its top 128, which keeps the
+// rounding bit and more, with a flag for any nonzero bit cut off.
+ScaledInteger multiplyByPowerOfTen(UInt128 m, int e)
+{
+    UInt128 power = powersOfFive[static_cast<std::size_t>(e)];
+    UInt256 product = (m >> 64) == 0 ? multiplyWide(static_cast<std::uint64_t>(m), power) : multiplyWide(m, power);
+    if (product.high == 0)
+        return {product.low, e, false};
+    int cut = std::bit_width(product.high);  // at most 113: the product has at most 241 bits
+    UInt128 top = product.high << (128 - cut) | product.low >> cut;
+    return {top, e + cut, (product.low & ((one << cut) - 1)) != 0};
+}
+
+// m / 5^k scaled by 2^t into [2^113, 2^115). The reciprocal gives the
+// truncated quotient q or q - 1; the exact remainder, below 2 * 5^k < 2^128
+// and so exact in 128-bit wrap-around arithmetic, tells which. Significand
+// and divisor come as 64-bit types where they fit.
+template <typename Significand, typename Divisor>
+ScaledInteger divideByPowerOfTen(Significand m, Divisor d, int k)
+{
+    UInt128 reciprocal = reciprocalsOfFive[static_cast<std::size_t>(k)];
+    int mBits = std::bit_width(m);
+    int t = 114 - mBits + std::bit_width(d);
+
+    UInt256 product = multiplyWide(m, reciprocal);
+    int shift = 13 + mBits;  // m * reciprocal / 2^shift is below m * 2^t / d by less than 1
+    UInt128 q = product.high << (128 - shift) | product.low >> shift;
+
+    UInt128 scaled = t < 128 ? static_cast<UInt128>(m) << t : 0;
+    UInt128 r = scaled - q * d;
+    if (r >= d) {
+        ++q;
+        r -= d;
+    }
+    return {q, -t - k, r != 0};
+}
+
+ScaledInteger divideByPowerOfTen(UInt128 m, int k)
+{
+    UInt128 d = powersOfFive[static_cast<std::size_t>(k)];
+    if ((m >> 64) == 0 && k < powersOfFiveIn64Bits)
+        return divideByPowerOfTen(static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(d), k);
+    return divideByPowerOfTen(m, d, k);
+}
+
+// Without the remainder and without shifts of 128-bit values by a variable
+// count, m being 64 or 128 bits wide. With m shifted to its top bit, the top
+// 128 bits T of m * reciprocal lie below the exact scaled quotient V by less
+// than 2 and at or above 2^126; T shifted to its top bit (doubled at most
+// once) lies below it by less than 4. The bits below the 113 kept ones then
+// decide the rounding unless they lie within 4 below the half way point: such
+// a rare text takes the exact division instead. V is never exactly half way,
+// since then m / 10^k would be a binary fraction of at most 113 bits.
+template <typename Significand>
+std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
+{
+    constexpr int significandWidth = sizeof(Significand) * 8;
+    constexpr int droppedBits = 128 - significandBits;  // 15
+    constexpr std::uint64_t droppedMask = (std::uint64_t{1} << droppedBits) - 1;
+    constexpr std::uint64_t half = std::uint64_t{1} << (droppedBits - 1);
+
+    int leadingZeros = std::countl_zero(m);
+    Significand normalized = m << leadingZeros;
+    UInt256 product = multiplyWide(normalized, reciprocalsOfFive[static_cast<std::size_t>(k)]);
+    UInt128 top = significandWidth == 64 ? product.high << 64 | product.low >> 64 : product.high;
+    // Without a branch: the top bit is set for about half of all texts.
+    auto doubled = static_cast<int>((top >> 127) ^ 1);
+    top += top & (UInt128{0} - static_cast<UInt128>(doubled));
+
+    auto dropped = static_cast<std::uint64_t>(top) & droppedMask;
+    if (dropped <= half && dropped + 4 > half)
+        return std::nullopt;
+
+    int w = std::bit_width(powersOfFive[static_cast<std::size_t>(k)]);
+    int exponent = significandWidth - w - leadingZeros - k - doubled;  // of the leading bit
+    UInt128 fraction = (top << 1) >> (droppedBits + 1);
+    // A round-up carries out of the fraction into the exponent field, which is
+    // the next power of two.
+    return (static_cast<UInt128>(quadBias + exponent) << (significandBits - 1)) + fraction + (dropped > half);
+}
+
+}  // namespace
+
+UInt128 decimalToQuadBits(UInt128 m, int e)
+{
+    if (e < 0) {
+        std::optional<UInt128> bits = (m >> 64) == 0
+                                          ? divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e)
+                                          : divideByPowerOfTenEstimated(m, -e);
+        if (bits)
+            return *bits;
+    }
+    return roundAndPack(e > 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
+}

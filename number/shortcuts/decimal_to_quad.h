@@ -1,0 +1,39 @@
+// The binary128 value of a decimal m * 10^e, rounded to nearest with ties to
+// even as strtoflt128 rounds it, in integer arithmetic: no software
+// floating-point routine and no access to the floating-point environment.
+#pragma once
+
+#include <bit>
+
+#include "number/shortcuts/wide_integer.h"
+
+// The exponents for which the integer arithmetic below stays exact.
+inline constexpr int minShortcutDecimalExponent = -54;  // 2 * 5^54 < 2^128
+inline constexpr int maxShortcutDecimalExponent = 55;   // 5^55 < 2^128
+// 10^34 - 1 < 2^113: 34 significant digits fit the binary128 significand.
+inline constexpr int maxShortcutSignificantDigits = 34;
+
+// The bits of the positive binary128 value nearest to m * 10^e, for
+// 0 < m < 10^34 and e within the exponents above but not 0. Every such value
+// is normal in double as well as in binary128.
+UInt128 decimalToQuadBits(UInt128 m, int e);
+
+// The bits of a positive integer m < 2^113, which binary128 holds exactly:
+// the case of an exponent of 0, inline since integers are the commonest
+// texts. Below 2^64 it stays in 64-bit words: shifts of 128-bit values by a
+// variable count are slow on some processors.
+inline UInt128 integerToQuadBits(UInt128 m)
+{
+    constexpr int fractionBits = 112;
+    constexpr int bias = 16383;
+    if ((m >> 64) == 0) {
+        auto low = static_cast<std::uint64_t>(m);
+        int top = 63 - std::countl_zero(low);
+        std::uint64_t fraction = low << (63 - top) << 1;  // the bits below the leading one, at the top
+        std::uint64_t high = static_cast<std::uint64_t>(bias + top) << (fractionBits - 64) | fraction >> 16;
+        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 48);
+    }
+    constexpr UInt128 fractionMask = (static_cast<UInt128>(1) << fractionBits) - 1;
+    int top = std::bit_width(m) - 1;
+    return static_cast<UInt128>(bias + top) << fractionBits | ((m << (fractionBits - top)) & fractionMask);
+}

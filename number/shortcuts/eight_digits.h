@@ -1,0 +1,29 @@
+// Eight characters at a time in one 64-bit word, the first character in the
+// lowest byte, as a little-endian load puts them.
+#pragma once
+
+#include <cstdint>
+
+// The high bit of each byte that is not a decimal digit. Each byte is
+// tested on its low seven bits, with sums that cannot carry into the next
+// byte, and on its high bit.
+inline std::uint64_t nonDigitBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    std::uint64_t low7 = word & ~highBits;
+    std::uint64_t aboveNine = low7 + 0x4646464646464646;   // high bit where the byte is 0x3a or more
+    std::uint64_t fromZero = low7 + 0x5050505050505050;    // high bit where the byte is 0x30 or more
+    return (aboveNine | ~fromZero | word) & highBits;
+}
+
+// The value of eight decimal digits: pairs, then quadruples, then all eight
+// combined by multiplications that keep each partial sum in its own bytes.
+inline std::uint64_t parseEightDigits(std::uint64_t word)
+{
+    constexpr std::uint64_t mask = 0x000000ff000000ff;
+    constexpr std::uint64_t hundredAndMillion = 100 + (std::uint64_t{1000000} << 32);
+    constexpr std::uint64_t oneAndTenThousand = 1 + (std::uint64_t{10000} << 32);
+    word -= 0x3030303030303030;
+    word = word * 10 + (word >> 8);
+    return ((word & mask) * hundredAndMillion + ((word >> 16) & mask) * oneAndTenThousand) >> 32;
+}

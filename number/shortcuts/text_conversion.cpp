@@ -1,0 +1,327 @@
+// Reads the sign, digits and exponent of a plain decimal text, then builds the
+// binary128 value in integer arithmetic; whether it is exact in double, and
+// the double itself, come from its bits.
+#include "number/shortcuts/text_conversion.h"
+
+#include <emmintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <cstdlib>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+#include "number/shortcuts/decimal_to_quad.h"
+#include "number/shortcuts/eight_digits.h"
+
+namespace {
+
+constexpr int maxDigitsIn64Bits = 19;  // 10^19 - 1 < 2^64
+constexpr int exponentCap = 100000;    // far beyond every exponent the shortcut takes
+
+// A decimal text as sign, significant digits and power of ten.
+struct Decimal {
+    UInt128 digits;
+    int exponent;  // the value is digits * 10^exponent
+    bool negative;
+};
+
+constexpr std::array<std::uint64_t, maxDigitsIn64Bits> powersOfTen = [] {
+    std::array<std::uint64_t, maxDigitsIn64Bits> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// One run of digit characters, [begin, end).
+struct DigitRun {
+    char const* begin;
+    char const* end;
+    long length() const { return end - begin; }
+};
+
+// Where a text ends: at a given position, for a view into a file, or at its
+// NUL, for the text constructor, which so needs no strlen.
+struct EndPosition {
+    char const* end;
+    bool at(char const* p) const { return p == end; }
+};
+
+struct EndNul {
+    bool at(char const* p) const { return *p == '\0'; }
+};
+
+template <typename End>
+class Scanner {
+public:
+    Scanner(char const* text, End end) : begin_(text), p_(text), end_(end) {}
+
+    bool atEnd() const { return end_.at(p_); }
+
+    bool take(char c)
+    {
+        if (atEnd() || *p_ != c)
+            return false;
+        ++p_;
+        return true;
+    }
+
+    bool takeEither(char a, char b)
+    {
+        if (atEnd() || (*p_ != a && *p_ != b))
+            return false;
+        ++p_;
+        return true;
+    }
+
+    bool atDigit() const { return !atEnd() && isDigit(*p_); }
+
+    // Digits, accumulated into `value` on the way; past 19 digits the value
+    // wraps harmlessly, since such a run is read again into 128 bits. The
+    // first eight one by one, which is quickest for the short runs of most
+    // texts; beyond them, in a view, eight at a time while eight bytes are left.
+    DigitRun digits(std::uint64_t& value)
+    {
+        char const* start = p_;
+        int count = 0;
+        for (; count < 8 && atDigit(); ++count, ++p_)
+            value = value * 10 + static_cast<unsigned char>(*p_ - '0');
+        if (count < 8)
+            return {start, p_};
+        if constexpr (std::is_same_v<End, EndPosition>) {
+            while (end_.end - p_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p_, sizeof word);
+                if (nonDigitBytes(word) != 0)
+                    break;
+                value = value * powersOfTen[8] + parseEightDigits(word);
+                p_ += 8;
+            }
+        }
+        for (; atDigit(); ++p_)
+            value = value * 10 + static_cast<unsigned char>(*p_ - '0');
+        return {start, p_};
+    }
+
+    // The digits up to the end of a view, when there are one to eight of them
+    // and the text holds eight bytes before its end: one load and a few
+    // multiplications, without the branch per digit whose exit the processor
+    // mispredicts for digit runs of varying length. Reads nothing and returns
+    // false when that does not apply.
+    bool lastDigitsAtOnce(std::uint64_t& value, DigitRun& run)
+    {
+        if constexpr (std::is_same_v<End, EndPosition>) {
+            long left = end_.end - p_;
+            if (left < 1 || left > 8 || end_.end - begin_ < 8)
+                return false;
+            std::uint64_t word;
+            std::memcpy(&word, end_.end - 8, sizeof word);
+            int before = 8 * static_cast<int>(8 - left);  // bits of the bytes before p_
+            if ((nonDigitBytes(word) >> before) != 0)
+                return false;
+            std::uint64_t beforeMask = (std::uint64_t{1} << before) - 1;
+            word = (word & ~beforeMask) | (0x3030303030303030 & beforeMask);  // zeros in front change nothing
+            value = value * powersOfTen[static_cast<std::size_t>(left)] + parseEightDigits(word);
+            run = {p_, end_.end};
+            p_ = end_.end;
+            return true;
+        } else {
+            return false;
+        }
+    }
+
+    // Optional sign and at least one digit; saturates at the cap.
+    std::optional<int> exponent()
+    {
+        bool negative = take('-');
+        if (!negative)
+            take('+');
+        if (!atDigit())
+            return std::nullopt;
+        int value = 0;
+        for (; atDigit(); ++p_)
+            value = value < exponentCap ? value * 10 + (*p_ - '0') : value;
+        return negative ? -value : value;
+    }
+
+private:
+    char const* begin_;
+    char const* p_;
+    End end_;
+};
+
+// Up to 34 digits, eight at a time where a run has eight left.
+UInt128 readDigits(DigitRun integer, DigitRun fraction)
+{
+    UInt128 value = 0;
+    for (DigitRun run : {integer, fraction}) {
+        char const* p = run.begin;
+        for (; run.end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            value = value * powersOfTen[8] + parseEightDigits(word);
+        }
+        for (; p != run.end; ++p)
+            value = value * 10 + static_cast<unsigned char>(*p - '0');
+    }
+    return value;
+}
+
+void skipLeadingZeros(DigitRun& run)
+{
+    while (run.length() > 0 && *run.begin == '0')
+        ++run.begin;
+}
+
+void dropTrailingZeros(DigitRun& run)
+{
+    while (run.length() > 0 && run.end[-1] == '0')
+        --run.end;
+}
+
+// More than 19 digits: leading zeros are no significant digits, and zeros at
+// the end only scale the value, which brings a long text such as
+// 1.0000000000000000000000000000000000000 within 34 digits. Adds the powers
+// of ten that dropped zeros stood for to `exponent`.
+std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long& exponent)
+{
+    skipLeadingZeros(integer);
+    if (integer.length() == 0)
+        skipLeadingZeros(fraction);
+    long before = integer.length() + fraction.length();
+    if (before > maxShortcutSignificantDigits) {
+        dropTrailingZeros(fraction);
+        if (fraction.length() == 0)
+            dropTrailingZeros(integer);
+        exponent += before - integer.length() - fraction.length();
+        if (integer.length() + fraction.length() > maxShortcutSignificantDigits)
+            return std::nullopt;
+    }
+    return readDigits(integer, fraction);
+}
+
+template <typename End>
+std::optional<Decimal> scan(char const* text, End end)
+{
+    Scanner scanner(text, end);
+    Decimal decimal{0, 0, scanner.take('-')};
+    if (!decimal.negative)
+        scanner.take('+');
+
+    // Leading zeros add nothing to the value, so up to 19 digits of either
+    // kind are read in 64 bits.
+    std::uint64_t value = 0;
+    DigitRun integer = scanner.digits(value);
+    // The commonest texts, up to 19 digits with or without a point, end at
+    // one of the two early returns.
+    auto isShort = [](long digitCount) { return static_cast<unsigned long>(digitCount - 1) < maxDigitsIn64Bits; };
+    if (scanner.atEnd() && isShort(integer.length()))
+        return Decimal{value, 0, decimal.negative};
+    DigitRun fraction{integer.end, integer.end};
+    if (scanner.take('.') && !scanner.lastDigitsAtOnce(value, fraction))
+        fraction = scanner.digits(value);
+    long digitCount = integer.length() + fraction.length();
+    if (scanner.atEnd() && isShort(digitCount))
+        return Decimal{value, static_cast<int>(-fraction.length()), decimal.negative};
+    if (digitCount == 0)
+        return std::nullopt;  // no digit at all: ".", "-", "e5"
+
+    long exponent = -fraction.length();
+    if (scanner.takeEither('e', 'E')) {
+        std::optional<int> written = scanner.exponent();
+        if (!written || std::abs(*written) >= exponentCap)
+            return std::nullopt;  // the number ends before the e, or its exponent was cut
+        exponent += *written;
+    }
+    if (!scanner.atEnd())
+        return std::nullopt;
+
+    if (digitCount <= maxDigitsIn64Bits) {
+        decimal.digits = value;
+    } else {
+        std::optional<UInt128> digits = readLongDigits(integer, fraction, exponent);
+        if (!digits)
+            return std::nullopt;
+        decimal.digits = *digits;
+    }
+    if (decimal.digits == 0)
+        return decimal;  // a zero, whatever its exponent
+    if (exponent < minShortcutDecimalExponent || exponent > maxShortcutDecimalExponent)
+        return std::nullopt;
+    decimal.exponent = static_cast<int>(exponent);
+    return decimal;
+}
+
+// Every value the shortcut builds lies far inside the normal range of double,
+// where a binary128 value is a double exactly when the low 60 of its 112
+// fraction bits are zero, and the double has the same sign, exponent and top
+// fraction bits.
+constexpr int droppedFractionBits = 112 - 52;
+constexpr UInt128 signBit = static_cast<UInt128>(1) << 127;
+
+bool isDouble(UInt128 quadBits)
+{
+    return (quadBits & ((static_cast<UInt128>(1) << droppedFractionBits) - 1)) == 0;
+}
+
+double narrow(UInt128 quadBits)
+{
+    constexpr std::uint64_t rebias = 16383 - 1023;
+    auto sign = static_cast<std::uint64_t>(quadBits >> 127);
+    auto exponent = static_cast<std::uint64_t>(quadBits >> 112) & 0x7fff;
+    auto fraction = static_cast<std::uint64_t>(quadBits >> droppedFractionBits) & ((std::uint64_t{1} << 52) - 1);
+    std::uint64_t biased = exponent == 0 ? 0 : exponent - rebias;  // zero stays zero
+    return std::bit_cast<double>(sign << 63 | biased << 52 | fraction);
+}
+
+static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof(Number, prec) == 32);
+
+// Writes the Number in three 16-byte stores, padding included. The caller
+// copies the result in 16-byte loads; a load that spans a narrower store, such
+// as the 8 bytes of `dbl` with its padding, cannot be forwarded from the store
+// and waits until it reaches the cache, which costs more than the conversion.
+// Like the general conversion, a double-mode result keeps its binary128 form
+// in the stale field.
+void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
+{
+    auto bytes = reinterpret_cast<unsigned char*>(&out);
+    __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
+    __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
+    __m128i third = _mm_set_epi64x(0, static_cast<long long>(prec));
+    std::memcpy(bytes, &first, sizeof first);
+    std::memcpy(bytes + 16, &second, sizeof second);
+    std::memcpy(bytes + 32, &third, sizeof third);
+}
+
+template <typename End>
+bool convert(char const* text, End end, Number& out)
+{
+    std::optional<Decimal> decimal = scan(text, end);
+    if (!decimal)
+        return false;
+    UInt128 bits = decimal->digits == 0      ? 0
+                   : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
+                                            : decimalToQuadBits(decimal->digits, decimal->exponent);
+    if (decimal->negative)
+        bits |= signBit;
+    bool exactInDouble = isDouble(bits);
+    storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
+    return true;
+}
+
+}  // namespace
+
+bool convertTextShortcut(std::string_view text, Number& out)
+{
+    return convert(text.data(), EndPosition{text.data() + text.size()}, out);
+}
+
+bool convertTextShortcut(char const* text, Number& out) { return convert(text, EndNul{}, out); }
