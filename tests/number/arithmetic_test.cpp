@@ -100,8 +100,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
     Run binary = runForm(Form::binaryLvalue);
     for (Form form : allForms) {
         Run r = runForm(form);
-        bool compoundForm = isCompound(form);
-        Run const& twin = compoundForm ? compound : binary;
+        Run const& twin = isCompound(form) ? compound : binary;
         EXPECT_TRUE(sameBits(r.result, twin.result)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.receiver, twin.receiver)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.argument, twin.argument)) << static_cast<int>(form);
@@ -110,7 +109,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
         EXPECT_TRUE(sameValue(valueOf(r.result), c.value));
         EXPECT_EQ(r.argument.prec, c.argumentAfter);
         EXPECT_TRUE(sameValue(valueOf(r.argument), valueOf(c.b)));
-        if (compoundForm) {
+        if (isCompound(form)) {
             EXPECT_TRUE(sameBits(r.receiver, r.result));
         } else {
             EXPECT_TRUE(sameValue(valueOf(r.receiver), valueOf(c.a)));
