@@ -1,6 +1,7 @@
 // Helpers of the Number tests beyond the shared value helpers: the flags left
-// raised, the exact decimal digits of large integral binary128 values, and the
-// fixture that starts every test clean.
+// raised, the exact decimal digits of large integral binary128 values, whether
+// an operation leaves its operand alone, and the fixture that starts every
+// test clean.
 #pragma once
 
 #include <cfenv>
