@@ -209,10 +209,8 @@ std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long&
     return readDigits(integer, fraction);
 }
 
-// Inlined into each caller: as a call of its own, with the Decimal passed
-// through memory, the commonest texts take a third longer.
 template <typename End>
-[[gnu::always_inline]] inline std::optional<Decimal> scan(char const* text, End end)
+std::optional<Decimal> scan(char const* text, End end)
 {
     Scanner scanner(text, end);
     Decimal decimal{0, 0, scanner.take('-')};
@@ -314,21 +312,16 @@ void storeValue(UInt128 bits, bool negative, Number& out)
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
 }
 
-void storeDecimal(Decimal const& decimal, Number& out)
-{
-    UInt128 bits = decimal.digits == 0      ? 0
-                   : decimal.exponent == 0 ? integerToQuadBits(decimal.digits)
-                                           : decimalToQuadBits(decimal.digits, decimal.exponent);
-    storeValue(bits, decimal.negative, out);
-}
-
 template <typename End>
 bool convert(char const* text, End end, Number& out)
 {
     std::optional<Decimal> decimal = scan(text, end);
     if (!decimal)
         return false;
-    storeDecimal(*decimal, out);
+    UInt128 bits = decimal->digits == 0      ? 0
+                   : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
+                                            : decimalToQuadBits(decimal->digits, decimal->exponent);
+    storeValue(bits, decimal->negative, out);
     return true;
 }
 
