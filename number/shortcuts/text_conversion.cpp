@@ -341,6 +341,17 @@ __m128i firstBytes(long n)
     return _mm_loadu_si128(reinterpret_cast<__m128i const*>(firstBytesRamp.data() + windowSize - n));
 }
 
+// The bytes up to the one set in `point`, and that one, set: the point's byte
+// spread down in four shifts, which keeps the mask off the way through the
+// bit mask of the point and back.
+__m128i upToPoint(__m128i point)
+{
+    point = _mm_or_si128(point, _mm_srli_si128(point, 1));
+    point = _mm_or_si128(point, _mm_srli_si128(point, 2));
+    point = _mm_or_si128(point, _mm_srli_si128(point, 4));
+    return _mm_or_si128(point, _mm_srli_si128(point, 8));
+}
+
 // The sixteen digit values of `values`, the first byte the highest digit.
 std::uint64_t combineSixteenDigitValues(__m128i values)
 {
@@ -376,7 +387,8 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
     __m128i values = _mm_andnot_si128(firstBytes(windowSize - length), _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
     __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     unsigned nonDigits = ~static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xffff;
-    unsigned points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_set1_epi8('.' - '0'))));
+    __m128i pointBytes = _mm_cmpeq_epi8(values, _mm_set1_epi8('.' - '0'));
+    unsigned points = static_cast<unsigned>(_mm_movemask_epi8(pointBytes));
     if (nonDigits != (points & -points) || length == (points != 0))
         return false;  // another character than a digit, a second point, or no digit at all
 
@@ -386,7 +398,7 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
         bits = m == 0 ? 0 : integerToQuadBits(m);
     } else {
         long moved = std::countr_zero(points) + 1;  // the point and the bytes before it
-        __m128i movedBytes = firstBytes(moved);
+        __m128i movedBytes = upToPoint(pointBytes);
         values = _mm_or_si128(_mm_and_si128(movedBytes, _mm_slli_si128(values, 1)), _mm_andnot_si128(movedBytes, values));
         bits = shortDecimalBits(combineSixteenDigitValues(values), static_cast<int>(windowSize - moved));
     }
