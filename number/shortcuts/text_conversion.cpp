@@ -1,6 +1,7 @@
 // Reads the sign, digits and exponent of a plain decimal text, then builds the
 // binary128 value in integer arithmetic; whether it is exact in double, and
-// the double itself, come from its bits.
+// the double itself, come from its bits. A short token inside a file, plain
+// digits with at most a point, is read from one 16-byte load instead.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>
