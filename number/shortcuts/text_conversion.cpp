@@ -353,12 +353,18 @@ __m128i upToPoint(__m128i point)
     return _mm_or_si128(point, _mm_srli_si128(point, 8));
 }
 
+// The first and the last eight of 16 digit values.
+std::uint64_t leadingEight(__m128i values) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(values)); }
+
+std::uint64_t trailingEight(__m128i values)
+{
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
+}
+
 // The sixteen digit values of `values`, the first byte the highest digit.
 std::uint64_t combineSixteenDigitValues(__m128i values)
 {
-    auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
-    auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
-    return combineEightDigitValues(high) * powersOfTen[8] + combineEightDigitValues(low);
+    return combineEightDigitValues(leadingEight(values)) * powersOfTen[8] + combineEightDigitValues(trailingEight(values));
 }
 
 // The bits of m / 10^k for m < 10^16 and 0 <= k < 16: the estimated
@@ -395,7 +401,8 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
 
     UInt128 bits;
     if (points == 0) {
-        std::uint64_t m = combineSixteenDigitValues(values);
+        // Up to eight digits, the first eight values are zeros.
+        std::uint64_t m = length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
         bits = m == 0 ? 0 : integerToQuadBits(m);
     } else {
         long moved = std::countr_zero(points) + 1;  // the point and the bytes before it
