@@ -3,9 +3,8 @@
 // into a reserved value list. Items per second are tokens per second.
 // Each shape runs through the text constructor, through the shortcut on views
 // and on tokens inside one file (falling back to the general conversion, as
-// the profiler does) and through
-// the general conversion alone; storeOnly is the cost of the loop and the
-// store without any conversion.
+// the profiler does) and through the general conversion alone; storeOnly is
+// the cost of the loop and the store without any conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
