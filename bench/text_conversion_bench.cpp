@@ -2,9 +2,9 @@
 // parsing phase does it: a list of different texts of one shape converted
 // into a reserved value list. Items per second are tokens per second.
 // Each shape runs through the text constructor, through the shortcut on views
-// (falling back to the general conversion, as the profiler does) and through
-// the general conversion alone; storeOnly is the cost of the loop and the
-// store without any conversion.
+// and on tokens inside one file (falling back to the general conversion, as
+// the profiler does) and through the general conversion alone; storeOnly is
+// the cost of the loop and the store without any conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,9 +91,38 @@ void convert(benchmark::State& state, std::string (*make)(Random&), Number (*rou
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * list.size()));
 }
 
+// The profiler's route exactly: the texts as tokens of one file, each
+// converted with the whole file readable around it.
+void convertInFile(benchmark::State& state, std::string (*make)(Random&)) {
+    std::string file;
+    std::vector<std::string_view> tokens;
+    for (std::string const& text : texts(make))
+        file += text + "\n";
+    for (std::size_t start = 0, end; start < file.size(); start = end + 1) {
+        end = file.find('\n', start);
+        tokens.push_back(std::string_view(file).substr(start, end - start));
+    }
+    std::vector<Number> values;
+    values.reserve(tokens.size());
+    for (auto _ : state) {
+        values.clear();
+        for (std::string_view token : tokens) {
+            Number number;
+            if (!convertTextShortcut(token, file, number))
+                number = convertText(std::string(token).c_str());
+            values.push_back(number);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    num_except = 0;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokens.size()));
+}
+
 #define CONVERSION_BENCHMARKS(shape)                                            \
     BENCHMARK_CAPTURE(convert, shape##_constructor, shape, throughConstructor); \
     BENCHMARK_CAPTURE(convert, shape##_view, shape, throughShortcut);           \
+    BENCHMARK_CAPTURE(convertInFile, shape##_inFile, shape);                    \
     BENCHMARK_CAPTURE(convert, shape##_general, shape, throughGeneralConversion)
 
 BENCHMARK_CAPTURE(convert, integer_storeOnly, integer, storeOnly);

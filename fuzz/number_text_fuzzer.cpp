@@ -73,8 +73,21 @@ void checkShortcuts(const std::uint8_t* data, std::size_t size, const std::strin
     auto exact = std::make_unique<char[]>(size);
     std::copy(data, data + size, exact.get());
     Number viewed;
-    checkShortcut(convertTextShortcut(std::string_view(exact.get(), size), viewed), viewed, reference,
-                  "the shortcut on a view follows the conversion rule");
+    const bool viewTaken = convertTextShortcut(std::string_view(exact.get(), size), viewed);
+    checkShortcut(viewTaken, viewed, reference, "the shortcut on a view follows the conversion rule");
+
+    // A token inside a file, with 0 to 16 digits of the file before it and
+    // the file's end right behind it: the shortcut may read the file around
+    // the token, and nothing beyond it.
+    const std::size_t before = size == 0 ? 0 : data[0] % 17;
+    auto file = std::make_unique<char[]>(before + size);
+    std::fill(file.get(), file.get() + before, '7');
+    std::copy(data, data + size, file.get() + before);
+    Number inFile;
+    const bool inFileTaken = convertTextShortcut(std::string_view(file.get() + before, size),
+                                                 std::string_view(file.get(), before + size), inFile);
+    require(inFileTaken == viewTaken, "the shortcut inside a file takes the texts it takes on a view");
+    checkShortcut(inFileTaken, inFile, reference, "the shortcut inside a file follows the conversion rule");
 }
 
 void checkFormatting(const Number& value)

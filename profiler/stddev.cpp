@@ -21,27 +21,36 @@ struct Sums {
 // Filled once, front to back, with millions of values right after it is reserved.
 using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 
-// The shortcut reads the token's characters in place; every other text goes
-// to the text constructor, which reads up to a NUL that a view into the file
-// lacks, so the token is copied into a terminated buffer first.
-Number fromToken(std::string_view token) {
-    Number number;
-    if (convertTextShortcut(token, number))
-        return number;
-    if (token.size() > maxTokenLength)
-        return Number(std::string(token));
+// The shortcut reads the token's characters in place, and the bytes of the
+// file around it, which hold no more than the file and are as safe to read
+// as the token itself; every other text goes to the text constructor, which
+// reads up to a NUL that a view into the file lacks, so the token is copied
+// into a terminated buffer first. The value is written where it is kept,
+// which spares a copy of each value on the way.
+void convertToken(std::string_view token, std::string_view file, Number& value) {
+    if (convertTextShortcut(token, file, value))
+        return;
+    if (token.size() > maxTokenLength) {
+        value = Number(std::string(token));
+        return;
+    }
     std::array<char, maxTokenLength + 1> text;
     token.copy(text.data(), token.size());
     text[token.size()] = '\0';
-    return Number(text.data());
+    value = Number(text.data());
 }
+
+// What may be read around a token: the whole file for a token list, the
+// token alone for a token of its own.
+std::string_view readableAround(TokenList const& tokens, std::string_view) { return tokens.text(); }
+std::string_view readableAround(std::vector<std::string> const&, std::string_view token) { return token; }
 
 template <typename Tokens>
 Values parseValues(Tokens const& tokens) {
     Values values;
     values.reserve(tokens.size());
     for (std::string_view token : tokens)
-        values.push_back(fromToken(token));
+        convertToken(token, readableAround(tokens, token), values.emplace_back());
     return values;
 }
 

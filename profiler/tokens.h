@@ -48,7 +48,10 @@ public:
     };
 
     // An empty list of tokens of `text`, which has to outlive the list.
-    explicit TokenList(std::string_view text = {}) : text_(text.data()) {}
+    explicit TokenList(std::string_view text = {}) : text_(text) {}
+
+    // The whole text the tokens are pieces of.
+    std::string_view text() const { return text_; }
 
     // The entry of the token of `length` (at most maxTokenLength) bytes at `offset` in the text.
     static std::uint64_t entry(std::size_t offset, std::size_t length) {
@@ -69,9 +72,9 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     std::size_t capacity() const { return entries_.capacity(); }
-    std::string_view operator[](std::size_t i) const { return view(text_, entries_[i]); }
-    Iterator begin() const { return {text_, entries_.data()}; }
-    Iterator end() const { return {text_, entries_.data() + entries_.size()}; }
+    std::string_view operator[](std::size_t i) const { return view(text_.data(), entries_[i]); }
+    Iterator begin() const { return {text_.data(), entries_.data()}; }
+    Iterator end() const { return {text_.data(), entries_.data() + entries_.size()}; }
 
 private:
     static constexpr unsigned lengthBits = 6;
@@ -81,7 +84,7 @@ private:
         return {text + (entry >> lengthBits), static_cast<std::size_t>(entry & ((1u << lengthBits) - 1))};
     }
 
-    char const* text_;
+    std::string_view text_;
     std::vector<std::uint64_t, PrefaultedAllocator<std::uint64_t>> entries_;
 };
 

@@ -16,14 +16,17 @@ inline std::uint64_t nonDigitBytes(std::uint64_t word)
     return (aboveNine | ~fromZero | word) & highBits;
 }
 
-// The value of eight decimal digits: pairs, then quadruples, then all eight
-// combined by multiplications that keep each partial sum in its own bytes.
-inline std::uint64_t parseEightDigits(std::uint64_t word)
+// The value of eight digit values 0 to 9, one a byte: pairs, then
+// quadruples, then all eight combined by multiplications that keep each
+// partial sum in its own bytes.
+inline std::uint64_t combineEightDigitValues(std::uint64_t word)
 {
     constexpr std::uint64_t mask = 0x000000ff000000ff;
     constexpr std::uint64_t hundredAndMillion = 100 + (std::uint64_t{1000000} << 32);
     constexpr std::uint64_t oneAndTenThousand = 1 + (std::uint64_t{10000} << 32);
-    word -= 0x3030303030303030;
     word = word * 10 + (word >> 8);
     return ((word & mask) * hundredAndMillion + ((word >> 16) & mask) * oneAndTenThousand) >> 32;
 }
+
+// The value of eight decimal digits.
+inline std::uint64_t parseEightDigits(std::uint64_t word) { return combineEightDigitValues(word - 0x3030303030303030); }

@@ -1,6 +1,7 @@
 // Reads the sign, digits and exponent of a plain decimal text, then builds the
 // binary128 value in integer arithmetic; whether it is exact in double, and
-// the double itself, come from its bits.
+// the double itself, come from its bits. A short token inside a file, plain
+// digits with at most a point, is read from one 16-byte load instead.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
 
@@ -301,6 +303,16 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
     std::memcpy(bytes + 32, &third, sizeof third);
 }
 
+// The Number of the binary128 value |bits| with its sign, in double mode
+// when that is exact.
+void storeValue(UInt128 bits, bool negative, Number& out)
+{
+    if (negative)
+        bits |= signBit;
+    bool exactInDouble = isDouble(bits);
+    storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
+}
+
 template <typename End>
 bool convert(char const* text, End end, Number& out)
 {
@@ -310,10 +322,95 @@ bool convert(char const* text, End end, Number& out)
     UInt128 bits = decimal->digits == 0      ? 0
                    : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
                                             : decimalToQuadBits(decimal->digits, decimal->exponent);
-    if (decimal->negative)
-        bits |= signBit;
-    bool exactInDouble = isDouble(bits);
-    storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
+    storeValue(bits, decimal->negative, out);
+    return true;
+}
+
+constexpr long windowSize = 16;
+
+// 16 bytes of 0xff, then 16 zero bytes: the 16 bytes from `16 - n` on have
+// their first n bytes set, a mask chosen without a branch.
+constexpr std::array<unsigned char, 2 * windowSize> firstBytesRamp = [] {
+    std::array<unsigned char, 2 * windowSize> ramp{};
+    for (long i = 0; i < windowSize; ++i)
+        ramp[static_cast<std::size_t>(i)] = 0xff;
+    return ramp;
+}();
+
+__m128i firstBytes(long n)
+{
+    return _mm_loadu_si128(reinterpret_cast<__m128i const*>(firstBytesRamp.data() + windowSize - n));
+}
+
+// The bytes up to the one set in `point`, and that one, set: the point's byte
+// spread down in four shifts, which keeps the mask off the way through the
+// bit mask of the point and back.
+__m128i upToPoint(__m128i point)
+{
+    point = _mm_or_si128(point, _mm_srli_si128(point, 1));
+    point = _mm_or_si128(point, _mm_srli_si128(point, 2));
+    point = _mm_or_si128(point, _mm_srli_si128(point, 4));
+    return _mm_or_si128(point, _mm_srli_si128(point, 8));
+}
+
+// The first and the last eight of 16 digit values.
+std::uint64_t leadingEight(__m128i values) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(values)); }
+
+std::uint64_t trailingEight(__m128i values)
+{
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
+}
+
+// The sixteen digit values of `values`, the first byte the highest digit.
+std::uint64_t combineSixteenDigitValues(__m128i values)
+{
+    return combineEightDigitValues(leadingEight(values)) * powersOfTen[8] + combineEightDigitValues(trailingEight(values));
+}
+
+// The bits of m / 10^k for m < 10^16 and 0 <= k < 16: the estimated
+// quotient, and only near a half way point the general routine.
+UInt128 shortDecimalBits(std::uint64_t m, int k)
+{
+    if (m == 0)
+        return 0;
+    if (k == 0)
+        return integerToQuadBits(m);  // a point at the end
+    if (std::optional<UInt128> bits = decimal_quotient::divideByPowerOfTenEstimated(m, k))
+        return *bits;
+    return decimalToQuadBits(m, -k);
+}
+
+// The unsigned text [begin, end) of 1 to 16 characters, when it is digits
+// with at most one point among them, from the 16 bytes that end where it
+// ends: the digit values with the bytes ahead of the text as zeros, masks of
+// the digits and the point, the point taken out by moving the bytes before it
+// up by one, and all sixteen digits combined at once. No branch depends on
+// how many digits there are or where the point is, which vary from text to
+// text and would be mispredicted; whether there is a point mostly does not.
+bool convertWindow(char const* begin, char const* end, bool negative, Number& out)
+{
+    long length = end - begin;
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(end - windowSize));
+    __m128i values = _mm_andnot_si128(firstBytes(windowSize - length), _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
+    __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    unsigned nonDigits = ~static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xffff;
+    __m128i pointBytes = _mm_cmpeq_epi8(values, _mm_set1_epi8('.' - '0'));
+    unsigned points = static_cast<unsigned>(_mm_movemask_epi8(pointBytes));
+    if (nonDigits != (points & -points) || length == (points != 0))
+        return false;  // another character than a digit, a second point, or no digit at all
+
+    UInt128 bits;
+    if (points == 0) {
+        // Up to eight digits, the first eight values are zeros.
+        std::uint64_t m = length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
+        bits = m == 0 ? 0 : integerToQuadBits(m);
+    } else {
+        long moved = std::countr_zero(points) + 1;  // the point and the bytes before it
+        __m128i movedBytes = upToPoint(pointBytes);
+        values = _mm_or_si128(_mm_and_si128(movedBytes, _mm_slli_si128(values, 1)), _mm_andnot_si128(movedBytes, values));
+        bits = shortDecimalBits(combineSixteenDigitValues(values), static_cast<int>(windowSize - moved));
+    }
+    storeValue(bits, negative, out);
     return true;
 }
 
@@ -322,6 +419,20 @@ bool convert(char const* text, End end, Number& out)
 bool convertTextShortcut(std::string_view text, Number& out)
 {
     return convert(text.data(), EndPosition{text.data() + text.size()}, out);
+}
+
+bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
+{
+    char const* begin = text.data();
+    char const* end = begin + text.size();
+    bool negative = begin != end && *begin == '-';
+    begin += begin != end && (negative || *begin == '+');
+    long length = end - begin;
+    if (length >= 1 && length <= windowSize && end - readable.data() >= windowSize) {
+        if (convertWindow(begin, end, negative, out))
+            return true;
+    }
+    return convertTextShortcut(text, out);
 }
 
 bool convertTextShortcut(char const* text, Number& out) { return convert(text, EndNul{}, out); }

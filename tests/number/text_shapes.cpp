@@ -214,9 +214,23 @@ std::string conversionMismatch(std::string const& text) {
     std::string followed = text + "19";
     Number shortcut;
     num_except = 0;
-    if (convertTextShortcut(std::string_view(followed.data(), text.size()), shortcut) &&
-        (!sameBits(general, shortcut) || num_except != generalBits))
+    bool viewTaken = convertTextShortcut(std::string_view(followed.data(), text.size()), shortcut);
+    if (viewTaken && (!sameBits(general, shortcut) || num_except != generalBits))
         return difference(text, "shortcut on a view", shortcut, num_except, general, generalBits);
+
+    // Inside a file the bytes before a token may be read too; digits there
+    // would change the value if they were taken as part of it. A token at the
+    // start of a file has none before it.
+    for (std::size_t before : {std::size_t{0}, std::size_t{16}}) {
+        std::string inFile = std::string("1234567890123456").substr(0, before) + followed;
+        num_except = 0;
+        bool inFileTaken = convertTextShortcut(std::string_view(inFile.data() + before, text.size()), inFile, shortcut);
+        if (inFileTaken != viewTaken)
+            return "text \"" + text + "\": the shortcut inside a file " + (inFileTaken ? "takes" : "declines") +
+                   " it, on a view it " + (viewTaken ? "takes" : "declines") + " it";
+        if (inFileTaken && (!sameBits(general, shortcut) || num_except != generalBits))
+            return difference(text, "shortcut inside a file", shortcut, num_except, general, generalBits);
+    }
     return "";
 }
 

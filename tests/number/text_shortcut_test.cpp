@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"2076918743413931051412198531688039e1", true},  // 114 bits, halfway: to even
                     TextCase{"4153837486827862102824397063376078e1", true},  // 115 bits, halfway: to even
                     TextCase{"4503599627370495.5", true},
+                    // sixteen characters, the most a token takes in one load
+                    TextCase{"1234567890123.45", true}, TextCase{".123456789012345", true},
+                    TextCase{"123456789012345.", true}, TextCase{"-1234567890123456", true},
                     TextCase{"0.3333333333333333333", true}));
 
 INSTANTIATE_TEST_SUITE_P(
