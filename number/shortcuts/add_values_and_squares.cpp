@@ -1,47 +1,66 @@
 #include "number/shortcuts/add_values_and_squares.h"
 
 #include <cstddef>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "number/fpflags.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
+#include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 
 namespace {
 
-// A sum in the form a run keeps it in: a double, or a binary128 value taken
-// apart, which saves taking it apart and packing it again at every step.
+using quad::packed::Value;
+
+// A sum in the form a run keeps it in: a double, or the bits of a binary128
+// value as two words, the form that the faster routes of quad_packed.h take.
 template <PREC mode>
-using Local = std::conditional_t<mode == PREC::DOUBLE, double, quad::Unpacked>;
+using Local = std::conditional_t<mode == PREC::DOUBLE, double, Value>;
 
-bool load(Number const& number, double& local)
-{
-    local = number.dbl;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool load(Number const& number, quad::Unpacked& local)
-{
-    return quad::unpack(number.flt128, local);
-}
+void load(Number const& number, double& local) { local = number.dbl; }
+void load(Number const& number, Value& local) { local = quad::packed::fromQuad(number.flt128); }
 
 Number stored(double local) { return Number(local); }
-Number stored(quad::Unpacked const& local) { return Number(quad::pack(local)); }
+Number stored(Value local) { return Number(quad::packed::toQuad(local)); }
+
+// The general unpacked arithmetic, for whatever the faster routes leave.
+// Out of line, since it runs seldom, and returning its result so that the
+// loop's sums never need an address and stay in registers.
+[[gnu::noinline]] std::optional<Value> generalSum(Value a, Value b)
+{
+    quad::Unpacked x, y, sum;
+    if (!quad::unpack(quad::packed::toQuad(a), x) || !quad::unpack(quad::packed::toQuad(b), y) ||
+        !quad::add(x, y, sum))
+        return std::nullopt;
+    return quad::packed::fromQuad(quad::pack(sum));
+}
+
+[[gnu::noinline]] std::optional<Value> generalSquare(Value x)
+{
+    quad::Unpacked value, square;
+    if (!quad::unpack(quad::packed::toQuad(x), value) || !quad::multiply(value, value, square))
+        return std::nullopt;
+    return quad::packed::fromQuad(quad::pack(square));
+}
 
 // The operations where they can raise nothing but inexact; false elsewhere.
-// The binary128 ones are forced inline, so that the parts of the values stay
-// in registers: handed through memory, they cost a stalled load at every step.
 bool plainSum(double a, double b, double& sum)
 {
     sum = a + b;
     return plain::isPlainOperation(a, b, sum);
 }
 
-[[gnu::always_inline]] inline bool plainSum(quad::Unpacked const& a, quad::Unpacked const& b, quad::Unpacked& sum)
+[[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
-    return quad::add(a, b, sum);
+    if (quad::packed::sumInBinade(a, b, sum))
+        return true;
+    std::optional<Value> general = generalSum(a, b);
+    if (general)
+        sum = *general;
+    return general.has_value();
 }
 
 bool plainSquare(double x, double& square)
@@ -50,9 +69,14 @@ bool plainSquare(double x, double& square)
     return plain::isPlainOperation(x, x, square);
 }
 
-[[gnu::always_inline]] inline bool plainSquare(quad::Unpacked const& x, quad::Unpacked& square)
+[[gnu::always_inline]] inline bool plainSquare(Value x, Value& square)
 {
-    return quad::multiply(x, x, square);
+    if (quad::packed::square(x, square))
+        return true;
+    std::optional<Value> general = generalSquare(x);
+    if (general)
+        square = *general;
+    return general.has_value();
 }
 
 // The square in the mode of the sum of squares, as `sumOfSquares += s`
@@ -63,9 +87,9 @@ void widen(Same const& square, Same& same)
     same = square;
 }
 
-[[gnu::always_inline]] inline void widen(double square, quad::Unpacked& wide)
+[[gnu::always_inline]] inline void widen(double square, Value& wide)
 {
-    wide = quad::fromNormalDouble(square);
+    wide = quad::packed::fromNormalDouble(square);
 }
 
 // The value of x in the mode of the sum, as `sum += x` aligns it: with a
@@ -78,18 +102,18 @@ template <PREC sumMode>
         value = x.dbl;
         return x.prec == PREC::DOUBLE;
     } else {
-        if (x.prec == PREC::FLT128)
-            return quad::unpack(x.flt128, value);
-        if (!plain::isPlainOperand(x.dbl) || plain::isZero(x.dbl)) {
-            promote(x);
-            return quad::unpack(x.flt128, value);
+        if (x.prec == PREC::DOUBLE && plain::isPlainOperand(x.dbl) && !plain::isZero(x.dbl)) {
+            // A normal double, promoted by hand: the extension is exact, so
+            // its bits are those that the conversion in promote() gives.
+            value = quad::packed::fromNormalDouble(x.dbl);
+            x.flt128 = quad::packed::toQuad(value);
+            x.prec = PREC::FLT128;
+            return true;
         }
-        // A normal double, promoted by hand: the extension is exact, so its
-        // bits are those that the conversion in promote() gives.
-        value = quad::fromNormalDouble(x.dbl);
-        x.flt128 = quad::pack(value);
-        x.prec = PREC::FLT128;
-        return true;
+        if (x.prec == PREC::DOUBLE)
+            promote(x);
+        value = quad::packed::fromQuad(x.flt128);
+        return quad::isNormal(quad::packed::exponentOf(value));
     }
 }
 
@@ -103,8 +127,8 @@ template <PREC sumMode, PREC squaresMode>
 {
     Local<sumMode> total;
     Local<squaresMode> totalOfSquares;
-    if (!load(sum, total) || !load(sumOfSquares, totalOfSquares))
-        return 0;
+    load(sum, total);
+    load(sumOfSquares, totalOfSquares);
     std::size_t taken = 0;
     for (Number& x : values) {
         Local<sumMode> value, newTotal, square;
