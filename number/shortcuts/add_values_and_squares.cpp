@@ -1,7 +1,6 @@
 #include "number/shortcuts/add_values_and_squares.h"
 
 #include <cstddef>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -26,57 +25,53 @@ void load(Number const& number, Value& local) { local = quad::packed::fromQuad(n
 Number stored(double local) { return Number(local); }
 Number stored(Value local) { return Number(quad::packed::toQuad(local)); }
 
-// The general unpacked arithmetic, for whatever the faster routes leave.
-// Out of line, since it runs seldom, and returning its result so that the
-// loop's sums never need an address and stay in registers.
-[[gnu::noinline]] std::optional<Value> generalSum(Value a, Value b)
-{
-    quad::Unpacked x, y, sum;
-    if (!quad::unpack(quad::packed::toQuad(a), x) || !quad::unpack(quad::packed::toQuad(b), y) ||
-        !quad::add(x, y, sum))
-        return std::nullopt;
-    return quad::packed::fromQuad(quad::pack(sum));
-}
-
-[[gnu::noinline]] std::optional<Value> generalSquare(Value x)
-{
-    quad::Unpacked value, square;
-    if (!quad::unpack(quad::packed::toQuad(x), value) || !quad::multiply(value, value, square))
-        return std::nullopt;
-    return quad::packed::fromQuad(quad::pack(square));
-}
+// Binary128 operations go the faster routes of quad_packed.h where those
+// take them, and the general unpacked arithmetic, the reference, for the
+// values that they leave. Double ones are the same either way.
+enum class Route { fast, general };
 
 // The operations where they can raise nothing but inexact; false elsewhere.
+template <Route>
 bool plainSum(double a, double b, double& sum)
 {
     sum = a + b;
     return plain::isPlainOperation(a, b, sum);
 }
 
+template <Route route>
 [[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
-    if (quad::packed::sumInBinade(a, b, sum))
+    if constexpr (route == Route::fast) {
+        return quad::packed::sumInBinade(a, b, sum);
+    } else {
+        quad::Unpacked x, y, result;
+        if (!quad::unpack(quad::packed::toQuad(a), x) || !quad::unpack(quad::packed::toQuad(b), y) ||
+            !quad::add(x, y, result))
+            return false;
+        sum = quad::packed::fromQuad(quad::pack(result));
         return true;
-    std::optional<Value> general = generalSum(a, b);
-    if (general)
-        sum = *general;
-    return general.has_value();
+    }
 }
 
+template <Route>
 bool plainSquare(double x, double& square)
 {
     square = x * x;
     return plain::isPlainOperation(x, x, square);
 }
 
+template <Route route>
 [[gnu::always_inline]] inline bool plainSquare(Value x, Value& square)
 {
-    if (quad::packed::square(x, square))
+    if constexpr (route == Route::fast) {
+        return quad::packed::square(x, square);
+    } else {
+        quad::Unpacked value, result;
+        if (!quad::unpack(quad::packed::toQuad(x), value) || !quad::multiply(value, value, result))
+            return false;
+        square = quad::packed::fromQuad(quad::pack(result));
         return true;
-    std::optional<Value> general = generalSquare(x);
-    if (general)
-        square = *general;
-    return general.has_value();
+    }
 }
 
 // The square in the mode of the sum of squares, as `sumOfSquares += s`
@@ -106,7 +101,7 @@ template <PREC sumMode>
             // A normal double, promoted by hand: the extension is exact, so
             // its bits are those that the conversion in promote() gives.
             value = quad::packed::fromNormalDouble(x.dbl);
-            x.flt128 = quad::packed::toQuad(value);
+            quad::packed::store(value, x.flt128);
             x.prec = PREC::FLT128;
             return true;
         }
@@ -117,6 +112,45 @@ template <PREC sumMode>
     }
 }
 
+template <PREC sumMode, PREC squaresMode>
+struct Sums {
+    Local<sumMode> total;
+    Local<squaresMode> totalOfSquares;
+};
+
+// sum += x; sumOfSquares += x * x where every operation is plain and both
+// sums keep their modes; else false with the sums as they were.
+template <Route route, PREC sumMode, PREC squaresMode>
+[[gnu::always_inline]] inline bool step(Number& x, Sums<sumMode, squaresMode>& sums)
+{
+    Local<sumMode> value, total, square;
+    Local<squaresMode> wideSquare, totalOfSquares;
+    if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) ||
+        !plainSquare<route>(value, square))
+        return false;
+    widen(square, wideSquare);
+    if (!plainSum<route>(sums.totalOfSquares, wideSquare, totalOfSquares))
+        return false;
+    sums = {total, totalOfSquares};
+    return true;
+}
+
+// Steps on the faster routes, as many as they take. A loop of its own, on
+// copies of the sums that never need an address: so they stay in registers.
+template <PREC sumMode, PREC squaresMode>
+[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<sumMode, squaresMode>& sums)
+{
+    Sums<sumMode, squaresMode> local = sums;
+    std::size_t taken = 0;
+    for (Number& x : values) {
+        if (!step<Route::fast>(x, local))
+            break;
+        ++taken;
+    }
+    sums = local;
+    return taken;
+}
+
 // sum += x; sumOfSquares += x * x for as many values from the front of the
 // list as keep every operation plain and both sums in their modes. A value
 // that does not is left as it was, apart from the promotion that its first
@@ -125,26 +159,19 @@ template <PREC sumMode>
 template <PREC sumMode, PREC squaresMode>
 [[gnu::noinline]] std::size_t plainRun(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
-    Local<sumMode> total;
-    Local<squaresMode> totalOfSquares;
-    load(sum, total);
-    load(sumOfSquares, totalOfSquares);
+    Sums<sumMode, squaresMode> sums;
+    load(sum, sums.total);
+    load(sumOfSquares, sums.totalOfSquares);
     std::size_t taken = 0;
-    for (Number& x : values) {
-        Local<sumMode> value, newTotal, square;
-        Local<squaresMode> wideSquare, newTotalOfSquares;
-        if (!operand<sumMode>(x, value) || !plainSum(total, value, newTotal) || !plainSquare(value, square))
+    while (taken < values.size()) {
+        taken += fastRun(values.subspan(taken), sums);
+        if (taken == values.size() || !step<Route::general>(values[taken], sums))
             break;
-        widen(square, wideSquare);
-        if (!plainSum(totalOfSquares, wideSquare, newTotalOfSquares))
-            break;
-        total = newTotal;
-        totalOfSquares = newTotalOfSquares;
         ++taken;
     }
     if (taken > 0) {
-        sum = stored(total);
-        sumOfSquares = stored(totalOfSquares);
+        sum = stored(sums.total);
+        sumOfSquares = stored(sums.totalOfSquares);
     }
     return taken;
 }

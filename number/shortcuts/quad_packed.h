@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "number/shortcuts/quad_unpacked.h"
 
@@ -31,10 +32,22 @@ constexpr int highFractionBits = fractionBits - 64;
 constexpr Word highFractionMask = (Word{1} << highFractionBits) - 1;
 constexpr Word highImplicitBit = Word{1} << highFractionBits;
 
-inline Value fromQuad(__float128 x)
+// Word by word from memory and back: through a vector register, the 16-byte
+// value would cost a store and reload on the way between the two kinds of
+// register.
+inline Value fromQuad(__float128 const& x)
 {
-    auto bits = std::bit_cast<Bits>(x);
-    return {static_cast<Word>(bits >> 64), static_cast<Word>(bits)};
+    static_assert(std::endian::native == std::endian::little);
+    Value v;
+    std::memcpy(&v.low, &x, sizeof v.low);
+    std::memcpy(&v.high, reinterpret_cast<char const*>(&x) + sizeof v.low, sizeof v.high);
+    return v;
+}
+
+inline void store(Value v, __float128& x)
+{
+    std::memcpy(&x, &v.low, sizeof v.low);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof v.low, &v.high, sizeof v.high);
 }
 
 inline __float128 toQuad(Value v) { return quadFromBits((Bits{v.high} << 64) | v.low); }
@@ -54,6 +67,31 @@ inline Value fromNormalDouble(double x)
     return {(bits & doubleSign) | (((bits & ~doubleSign) >> 4) + rebias), bits << 60};
 }
 
+// Two-word arithmetic on plain 64-bit words: the compiler keeps them in
+// registers, where 128-bit integers would often go through the stack, and
+// this processor's double-word shifts (shld, shrd) cost several cycles.
+inline Value plus(Value a, Value b)
+{
+    Word low = a.low + b.low;
+    return {a.high + b.high + (low < b.low), low};
+}
+
+inline Value product(Word a, Word b)
+{
+    Bits p = Bits{a} * b;
+    return {static_cast<Word>(p >> 64), static_cast<Word>(p)};
+}
+
+// Nearest, ties to even, of `kept` with the bits shifted out below it: up
+// when they are above half a unit, or at half and `kept` is odd. `shiftedOut`
+// holds them from the top down; `sticky` is nonzero when any further ones are.
+inline Value roundToNearest(Value kept, Word shiftedOut, Word sticky)
+{
+    Word roundBit = shiftedOut >> 63;
+    Word aboveHalf = ((shiftedOut << 1) | sticky) != 0;
+    return plus(kept, {0, roundBit & (aboveHalf | (kept.low & 1))});
+}
+
 // a + b where both have the same sign, b lies 1 to 63 binades below a, a's
 // exponent is in the safe range and the rounded sum stays in a's binade: as
 // quad::add gives it. False in every other case.
@@ -65,54 +103,42 @@ inline Value fromNormalDouble(double x)
     if (!sameSign || distance < 1 || distance > 63 || !isSafeExponent(exponent) || exponentOf(b) == 0)
         return false;
     Word significand = (b.high & highFractionMask) | highImplicitBit;
-    Word alignedLow = (b.low >> distance) | (significand << (64 - distance));
-    Word alignedHigh = significand >> distance;
-    Word shiftedOut = b.low << (64 - distance);  // at the top of the word
-    Bits total = ((Bits{a.high} << 64) | a.low) + ((Bits{alignedHigh} << 64) | alignedLow);
-    // Nearest, ties to even: up when above half a unit, or at half and odd.
-    Word roundBit = shiftedOut >> 63;
-    Word belowHalf = shiftedOut << 1;
-    total += roundBit & ((belowHalf != 0) | static_cast<Word>(total & 1));
-    sum = {static_cast<Word>(total >> 64), static_cast<Word>(total)};
+    Value aligned = {significand >> distance, (b.low >> distance) | (significand << (64 - distance))};
+    Word shiftedOut = b.low << (64 - distance);
+    sum = roundToNearest(plus(a, aligned), shiftedOut, 0);
     return exponentOf(sum) == exponent;  // a carry into the exponent: the binade changed
 }
 
 // x * x as quad::multiply gives it; false where that is false.
-[[gnu::always_inline]] inline bool square(Value x, Value& product)
+[[gnu::always_inline]] inline bool square(Value x, Value& result)
 {
     int exponent = exponentOf(x);
     if (exponent == 0 || exponent == exponentField)
         return false;
-    // With the significand as h * 2^64 + l, its square is
-    // hh * 2^128 + 2 hl * 2^64 + ll: three partial products.
+    // With the significand as h * 2^64 + l, its square p3 p2 p1 p0 (in
+    // words) is hh * 2^128 + 2 hl * 2^64 + ll: three partial products.
     Word h = (x.high & highFractionMask) | highImplicitBit;
-    Word l = x.low;
-    Bits ll = Bits{l} * l;
-    Bits hl2 = (Bits{h} * l) << 1;  // below 2^114
-    Bits hh = Bits{h} * h;          // below 2^98
-    Bits middle = (ll >> 64) + static_cast<Word>(hl2);
-    Word p0 = static_cast<Word>(ll);
-    Word p1 = static_cast<Word>(middle);
-    Bits top = hh + (hl2 >> 64) + (middle >> 64);
-    Word p2 = static_cast<Word>(top);
-    Word p3 = static_cast<Word>(top >> 64);
-    // The square lies in [2^224, 2^226): its lead is at bit 224 + up.
-    int up = static_cast<int>(p3 >> 33);
-    int cut = highFractionBits + up;  // of p1: the bits below the last kept place
-    Word keptLow = (p1 >> cut) | (p2 << (64 - cut));
-    Word keptHigh = (p2 >> cut) | (p3 << (64 - cut));
-    Word shiftedOut = p1 << (64 - cut);
-    Bits kept = (Bits{keptHigh} << 64) | keptLow;
-    Word roundBit = shiftedOut >> 63;
-    Word belowHalf = (shiftedOut << 1) | p0;
-    kept += roundBit & ((belowHalf != 0) | (keptLow & 1));
+    Value ll = product(x.low, x.low);
+    Value hl = product(h, x.low);  // below 2^113
+    Value hh = product(h, h);      // below 2^98
+    Value hl2 = plus(hl, hl);
+    Word p0 = ll.low;
+    Word p1 = ll.high + hl2.low;
+    Value top = plus(hh, {0, hl2.high});
+    top = plus(top, {0, p1 < hl2.low});
+    // The square lies in [2^224, 2^226): its lead is at bit 224 + up, and
+    // the 113 bits from there down end `cut` bits into p1.
+    int up = static_cast<int>(top.high >> 33);
+    int cut = highFractionBits + up;
+    Value kept = {(top.low >> cut) | (top.high << (64 - cut)), (p1 >> cut) | (top.low << (64 - cut))};
+    kept = roundToNearest(kept, p1 << (64 - cut), p0);
     // The implicit bit, or two after rounding up to 2^113, adds to the
     // exponent field: one less than the exponent goes there.
     int below = 2 * exponent - exponentBias + up - 1;
-    int resultExponent = below + static_cast<int>(kept >> fractionBits);
+    int resultExponent = below + static_cast<int>(kept.high >> highFractionBits);
     if (!isSafeExponent(resultExponent))
         return false;
-    product = {(Word(below) << highFractionBits) + static_cast<Word>(kept >> 64), static_cast<Word>(kept)};
+    result = {(Word(below) << highFractionBits) + kept.high, kept.low};
     return true;
 }
 
