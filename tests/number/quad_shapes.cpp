@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "number/shortcuts/quad_arithmetic.h"
+#include "number/shortcuts/quad_packed.h"
 
 namespace {
 
@@ -235,9 +236,11 @@ QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
 
 bool shortcutTakes(QuadOp op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
 
-std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b)
+namespace {
+
+// Where `fast` has a value: the routine's bits, and no flag but inexact.
+std::string mismatchWithTheRoutine(QuadOp op, __float128 a, __float128 b, std::optional<__float128> fast)
 {
-    std::optional<__float128> fast = shortcut(op, a, b);
     if (!fast)
         return {};
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -249,6 +252,30 @@ std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b)
     if (raised & ~FE_INEXACT)
         return describe(op, a, b) + ": the routine raised flags " + std::to_string(raised);
     return {};
+}
+
+std::optional<__float128> packedRoute(QuadOp op, __float128 a, __float128 b)
+{
+    namespace packed = quad::packed;
+    packed::Value result;
+    bool taken = op == QuadOp::add        ? packed::sumInBinade(packed::fromQuad(a), packed::fromQuad(b), result)
+                 : op == QuadOp::multiply ? packed::square(packed::fromQuad(a), result)
+                                          : false;
+    if (!taken)
+        return std::nullopt;
+    return packed::toQuad(result);
+}
+
+}  // namespace
+
+std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b)
+{
+    return mismatchWithTheRoutine(op, a, b, shortcut(op, a, b));
+}
+
+std::string packedRouteMismatch(QuadOp op, __float128 a, __float128 b)
+{
+    return mismatchWithTheRoutine(op, a, op == QuadOp::multiply ? a : b, packedRoute(op, a, b));
 }
 
 std::string operatorMismatch(QuadOp op, __float128 a, Number b)

@@ -43,6 +43,11 @@ std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b);
 // the software routine and the flags it raises give. Empty when they agree.
 std::string operatorMismatch(QuadOp op, __float128 a, Number b);
 
+// The same for the faster routes of the accumulation on stored bits: the sum
+// a + b for QuadOp::add, the square of a for QuadOp::multiply. Empty when
+// they agree with the software routine or do not take the operation.
+std::string packedRouteMismatch(QuadOp op, __float128 a, __float128 b);
+
 // Whether the shortcut takes a op b at all.
 bool shortcutTakes(QuadOp op, __float128 a, __float128 b);
 
