@@ -56,7 +56,7 @@ inline int exponentOf(Value v) { return static_cast<int>(v.high >> highFractionB
 inline bool isSafeExponent(int exponent) { return exponent >= lowestSafeExponent && exponent <= highestSafeExponent; }
 
 // The exact binary128 extension of a double whose exponent field is neither
-// all zeros nor all ones, as quad::fromNormalDouble and pack give it.
+// all zeros nor all ones: the same sign and value, the significand moved up.
 inline Value fromNormalDouble(double x)
 {
     constexpr Word doubleSign = Word{1} << 63;
