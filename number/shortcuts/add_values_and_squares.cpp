@@ -135,12 +135,19 @@ template <Route route, PREC sumMode, PREC squaresMode>
     return true;
 }
 
+// Whether a binary128 sum may take values on the faster route: its
+// exponent then stays as it is, and so it may for the whole run.
+bool takesFastSums(double) { return true; }
+bool takesFastSums(Value sum) { return quad::packed::isSafeExponent(quad::packed::exponentOf(sum)); }
+
 // Steps on the faster routes, as many as they take. A loop of its own, on
 // copies of the sums that never need an address: so they stay in registers.
 template <PREC sumMode, PREC squaresMode>
 [[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<sumMode, squaresMode>& sums)
 {
     Sums<sumMode, squaresMode> local = sums;
+    if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
+        return 0;
     std::size_t taken = 0;
     for (Number& x : values) {
         if (!step<Route::fast>(x, local))

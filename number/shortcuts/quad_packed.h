@@ -92,15 +92,22 @@ inline Value roundToNearest(Value kept, Word shiftedOut, Word sticky)
     return plus(kept, {0, roundBit & (aboveHalf | (kept.low & 1))});
 }
 
-// a + b where both have the same sign, b lies 1 to 63 binades below a, a's
-// exponent is in the safe range and the rounded sum stays in a's binade: as
-// quad::add gives it. False in every other case.
+// What sumInBinade takes for granted: a running sum knows it once at its
+// start, since the sum keeps its exponent and each value added is normal.
+inline bool isSumInBinadeOperand(Value a, Value b)
+{
+    return isSafeExponent(exponentOf(a)) && isNormal(exponentOf(b));
+}
+
+// a + b, for a with an exponent in the safe range and a normal b, where both
+// have the same sign, b lies 1 to 63 binades below a and the rounded sum
+// stays in a's binade: as quad::add gives it. False in every other case.
 [[gnu::always_inline]] inline bool sumInBinade(Value a, Value b, Value& sum)
 {
     int exponent = exponentOf(a);
     int distance = exponent - exponentOf(b);
     bool sameSign = ((a.high ^ b.high) >> 63) == 0;
-    if (!sameSign || distance < 1 || distance > 63 || !isSafeExponent(exponent) || exponentOf(b) == 0)
+    if (!sameSign || distance < 1 || distance > 63)
         return false;
     Word significand = (b.high & highFractionMask) | highImplicitBit;
     Value aligned = {significand >> distance, (b.low >> distance) | (significand << (64 - distance))};

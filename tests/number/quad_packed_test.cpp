@@ -41,8 +41,8 @@ std::optional<__float128> generalSquare(__float128 a)
 
 std::optional<__float128> fastSum(__float128 a, __float128 b)
 {
-    packed::Value sum;
-    if (!packed::sumInBinade(packed::fromQuad(a), packed::fromQuad(b), sum))
+    packed::Value sum, x = packed::fromQuad(a), y = packed::fromQuad(b);
+    if (!packed::isSumInBinadeOperand(x, y) || !packed::sumInBinade(x, y, sum))
         return std::nullopt;
     return packed::toQuad(sum);
 }

@@ -257,9 +257,9 @@ std::string mismatchWithTheRoutine(QuadOp op, __float128 a, __float128 b, std::o
 std::optional<__float128> packedRoute(QuadOp op, __float128 a, __float128 b)
 {
     namespace packed = quad::packed;
-    packed::Value result;
-    bool taken = op == QuadOp::add        ? packed::sumInBinade(packed::fromQuad(a), packed::fromQuad(b), result)
-                 : op == QuadOp::multiply ? packed::square(packed::fromQuad(a), result)
+    packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
+    bool taken = op == QuadOp::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
+                 : op == QuadOp::multiply ? packed::square(x, result)
                                           : false;
     if (!taken)
         return std::nullopt;
