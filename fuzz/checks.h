@@ -40,6 +40,24 @@ inline void dirtyTheState()
     num_except = EXC_SYNTAX;
 }
 
+// What testFlags records for the flags an operation raised and the class of
+// its result, written out once more as the oracle that it is checked against.
+inline int registerBitsOf(int raised, __float128 result)
+{
+    int bits = 0;
+    if (raised & (FE_INVALID | FE_DIVBYZERO))
+        bits |= EXC_INVALID;
+    if (raised & FE_OVERFLOW)
+        bits |= EXC_OVERFLOW;
+    if (raised & FE_UNDERFLOW)
+        bits |= EXC_UNDERFLOW;
+    if (isinfq(result))
+        bits |= signbitq(result) ? EXC_NEG_INF : EXC_OVERFLOW;
+    if (isnanq(result))
+        bits |= EXC_INVALID;
+    return bits;
+}
+
 // Bits 0x02 to 0x40 are the only ones the register may ever hold.
 inline bool registerIsClean(int reg)
 {

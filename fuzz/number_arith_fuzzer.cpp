@@ -103,15 +103,6 @@ T opaque(T x)
     return x;
 }
 
-template <class T>
-int classBits(T value)
-{
-    const __float128 q = value;
-    if (isinfq(q))
-        return signbitq(q) ? EXC_NEG_INF : EXC_OVERFLOW;
-    return isnanq(q) ? EXC_INVALID : 0;
-}
-
 // One attempt of the operation: the bits its flags and its result's class
 // give, as testFlags records them.
 template <class T>
@@ -121,14 +112,7 @@ int attemptBits(Arithmetic op, T a, T b)
     const T r = opaque(compute(op, opaque(a), opaque(b)));
     const int raised = fetestexcept(FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
-    int bits = classBits(r);
-    if (raised & (FE_INVALID | FE_DIVBYZERO))
-        bits |= EXC_INVALID;
-    if (raised & FE_OVERFLOW)
-        bits |= EXC_OVERFLOW;
-    if (raised & FE_UNDERFLOW)
-        bits |= EXC_UNDERFLOW;
-    return bits;
+    return fuzz::registerBitsOf(raised, r);
 }
 
 using BinaryForm = Number (*)(Number& receiver, Number& argument);

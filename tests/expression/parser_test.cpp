@@ -2,30 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <quadmath.h>
-
-#include <cmath>
 #include <cstddef>
 #include <string>
+
+#include "tests/support/case_names.h"
+#include "tests/support/number_values.h"
 
 namespace {
 
 constexpr auto DOUBLE = PREC::DOUBLE;
 constexpr auto FLT128 = PREC::FLT128;
-// Through a double, because clang lacks gcc's __builtin_infq.
-const __float128 positiveInfinity = HUGE_VAL;
-
-std::string quadText(__float128 x)
-{
-    char buffer[64];
-    quadmath_snprintf(buffer, sizeof buffer, "%.36Qg", x);
-    return buffer;
-}
-
-__float128 valueOf(const Number& n)
-{
-    return n.prec == PREC::DOUBLE ? __float128(n.dbl) : n.flt128;
-}
+using special_values::inf;
+using test_support::PrintTo;
 
 // Parses as the evaluation bridge does: with a clear register.
 Number evaluate(const std::string& text)
@@ -88,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Functions, ParserWhole, testing::Values(
     ParseCase{"pow(2)", 1, FLT128, 0},
     ParseCase{"nroot(16,4)", 2, FLT128, 0},
     ParseCase{"nroot 16 4", 2, FLT128, 0},
-    ParseCase{"nroot(8)", positiveInfinity, FLT128, EXC_INVALID | EXC_OVERFLOW},
+    ParseCase{"nroot(8)", inf, FLT128, EXC_INVALID | EXC_OVERFLOW},
     ParseCase{"abs(-3)", 3, FLT128, 0},
     ParseCase{"abs 3", 3, DOUBLE, 0},
     ParseCase{"abs -3+1", 2, FLT128, 0},
@@ -100,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Functions, ParserWhole, testing::Values(
     ParseCase{"fact(5)", 120, DOUBLE, 0},
     ParseCase{"fact 3*2", 720, DOUBLE, 0},
     ParseCase{"fact(", 1, DOUBLE, 0},
-    ParseCase{"fact(171)", positiveInfinity, DOUBLE, EXC_OVERFLOW}));
+    ParseCase{"fact(171)", inf, DOUBLE, EXC_OVERFLOW}));
 
 // abs and neg start a new outcome like every other function: they clear the
 // register and record nothing, so the bits of their argument are gone.
 INSTANTIATE_TEST_SUITE_P(SignFunctionsStartAfresh, ParserWhole, testing::Values(
-    ParseCase{"abs(1/0)", positiveInfinity, FLT128, 0},
-    ParseCase{"neg(1/0)", -positiveInfinity, FLT128, 0},
-    ParseCase{"abs(-1/0)", positiveInfinity, FLT128, 0},
-    ParseCase{"neg fact(171)", -positiveInfinity, DOUBLE, 0},
+    ParseCase{"abs(1/0)", inf, FLT128, 0},
+    ParseCase{"neg(1/0)", -inf, FLT128, 0},
+    ParseCase{"abs(-1/0)", inf, FLT128, 0},
+    ParseCase{"neg fact(171)", -inf, DOUBLE, 0},
     ParseCase{"abs(1.2.3)", 1.2Q, FLT128, 0},
     ParseCase{"abs(1/3*3)", 1, DOUBLE, 0}));
 
@@ -211,9 +199,6 @@ struct NestingCase {
     PREC mode;
 };
 
-// Names the case in test output; the default printer would dump raw bytes, padding included.
-void PrintTo(const NestingCase& nestingCase, std::ostream* out) { *out << nestingCase.name; }
-
 std::string repeat(const std::string& piece, std::size_t times)
 {
     std::string text;
@@ -249,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParserNesting, testing::Values(
     NestingCase{"PowCalls", [](std::size_t n) { return repeat("pow(", n) + "1" + repeat(",1)", n); }, 1, FLT128},
     NestingCase{"MixedSignsAndParentheses",
                 [](std::size_t n) { return repeat("-(", (n + 1) / 2) + "3" + repeat(")", (n + 1) / 2); }, 3, FLT128}),
-    [](const auto& info) { return info.param.name; });
+    test_support::CaseName());
 
 // The levels around a nesting that is given up would still compute (here 1/0
 // and a sum) and leave their own bits; none of that may reach the result.

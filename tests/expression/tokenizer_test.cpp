@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 // Opens the scanning state to the tests, so that look-ahead can be checked
@@ -14,6 +16,8 @@ struct OpenTokenizer : Tokenizer {
     using Tokenizer::current;
     using Tokenizer::pos;
 };
+
+using test_support::PrintTo;
 
 constexpr auto NAME = TokenType::NAME;
 constexpr auto NUMBER = TokenType::NUMBER;
@@ -47,9 +51,6 @@ struct SplitCase {
     std::string text;
     std::vector<Expected> tokens;
 };
-
-// Names the case in test output; the default printer would dump raw bytes.
-void PrintTo(const SplitCase& splitCase, std::ostream* out) { *out << splitCase.name; }
 
 class TokenizerSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TokenizerSplit, testing::Values(
     SplitCase{"OtherBytes", "!=", {{"!", OPERATOR}, {"=", OPERATOR}}},
     SplitCase{"WhiteSpaceEndsTokens", "1 2\tab\ncd", {{"1", NUMBER}, {"2", NUMBER}, {"ab", NAME}, {"cd", NAME}}},
     SplitCase{"NulByteIsAToken", std::string("1\0" "2", 3), {{"1", NUMBER}, {std::string(1, '\0'), OPERATOR}, {"2", NUMBER}}}),
-    [](const auto& info) { return info.param.name; });
+    test_support::CaseName());
 
 TEST(TokenizerIsoper, KnowsExactlyTheEightOperatorCharacters)
 {
@@ -162,9 +163,6 @@ struct InitCase {
     bool peekBefore;
 };
 
-// Names the case in test output; the default printer would dump raw bytes, padding included.
-void PrintTo(const InitCase& initCase, std::ostream* out) { *out << initCase.name; }
-
 class TokenizerInit : public testing::TestWithParam<InitCase> {};
 
 TEST_P(TokenizerInit, RestartsAsANewTokenizerWould)
@@ -189,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(States, TokenizerInit, testing::Values(
     InitCase{"MidText", 2, false},
     InitCase{"WithLookahead", 1, true},
     InitCase{"AtTheEnd", 10, true}),
-    [](const auto& info) { return info.param.name; });
+    test_support::CaseName());
 
 TEST(TokenizerInitOwnText, RestartsOverItsOwnText)
 {

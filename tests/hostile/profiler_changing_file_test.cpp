@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "scratch_dir.h"
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::PrintTo;
 
 // Three million tokens: the profiler needs a good tenth of a second for them
 // after it has mapped the file, time enough for the test to step in.
@@ -59,11 +62,6 @@ struct ChangeCase {
     int exitStatus;
     std::string err;
 };
-
-void PrintTo(const ChangeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const std::string lostData = "profiler: the file shrank or failed while it was being read\n";
 
@@ -115,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                        std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
                    },
                    0, ""}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 }  // namespace

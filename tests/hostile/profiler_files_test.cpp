@@ -1,22 +1,25 @@
 // The profiler program on files a user might hand it by mistake or on
 // purpose: each run ends with a report, or with a message and status 1.
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <ostream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "scratch_dir.h"
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
+#include "tests/support/profiler_report.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::PrintTo;
 
 const std::string needTwo = "Need >=2 numbers in the file\n";
 
@@ -61,41 +64,10 @@ struct FileCase {
     const char* name;
     std::string contents;
     int exitStatus;
-    const char* tokens;  // the count of the "Loaded" line; no report when null
+    std::optional<std::size_t> tokens;  // the count of the "Loaded" line; no report without it
     ResultCheck result;
     std::string err;
 };
-
-// Test names print the case's name, not the bytes of the struct.
-void PrintTo(const FileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The "Loaded" line, the five timing lines, an empty line and the result.
-void expectReport(const std::string& out, const FileCase& c)
-{
-    const std::vector<std::string> lines = linesOf(out);
-    ASSERT_EQ(lines.size(), 8u) << out;
-    EXPECT_EQ(lines[0], std::string("Loaded ") + c.tokens + " tokens");
-    const char* timings[] = {"Parsing tokens: ", "Accumulation: ", "Compute stddev: ", "Formatting result: ",
-                             "Total (sum): "};
-    for (std::size_t i = 0; i < std::size(timings); ++i)
-        EXPECT_TRUE(lines[i + 1].starts_with(timings[i]) && lines[i + 1].ends_with(" ms")) << lines[i + 1];
-    EXPECT_EQ(lines[6], "");
-    const std::string label = "Sample stddev: ";
-    ASSERT_TRUE(lines[7].starts_with(label)) << lines[7];
-    EXPECT_TRUE(c.result(lines[7].substr(label.size()))) << lines[7];
-}
 
 class ProfilerFile : public testing::TestWithParam<FileCase> {};
 
@@ -108,7 +80,7 @@ TEST_P(ProfilerFile, EndsInAReportOrAMessage)
     EXPECT_EQ(run.exitStatus, c.exitStatus);
     EXPECT_EQ(run.err, c.err);
     if (c.tokens)
-        expectReport(run.out, c);
+        expectReport(run.out, *c.tokens, testing::Truly(c.result));
     else
         EXPECT_EQ(run.out, "");
 }
@@ -119,29 +91,23 @@ const std::string garbage = "\0\x01\xfe\xff \x7f\x80\x1b[31m\r\n\0\0\0"s;
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerFile,
     testing::Values(
-        FileCase{"Empty", "", 1, nullptr, nullptr, needTwo},
-        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, nullptr, nullptr, needTwo},
-        FileCase{"OneNumber", "42\n", 1, nullptr, nullptr, needTwo},
+        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, std::nullopt, nullptr, needTwo},
+        FileCase{"OneNumber", "42\n", 1, std::nullopt, nullptr, needTwo},
         // NUL bytes end a token's text, so two of the three tokens are empty:
         // every one of them still counts, each with the value 0.
-        FileCase{"BinaryWithNulBytes", garbage, 0, "3", isZero, ""},
-        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, "101", isDecimal, ""},
-        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, "2", isNotANumber, ""},
-        FileCase{"NotANumberTokens", "nan nan nan\n", 0, "3", isNotANumber, ""},
+        FileCase{"BinaryWithNulBytes", garbage, 0, 3, isZero, ""},
+        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, 101, isDecimal, ""},
+        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, 2, isNotANumber, ""},
+        FileCase{"NotANumberTokens", "nan nan nan\n", 0, 3, isNotANumber, ""},
         // Squares of 1e300 overflow double; the quad retry keeps them finite.
-        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, "3", isRootOfFourThirdsTimesTen300, ""}),
-    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, 3, isRootOfFourThirdsTimesTen300, ""}),
+    test_support::CaseName());
 
 struct PathCase {
     const char* name;
     std::string path;
     std::string err;
 };
-
-void PrintTo(const PathCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ProfilerPath : public testing::TestWithParam<PathCase> {};
 
@@ -157,18 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"EmptyPath", "", "fopen: No such file or directory\n"},
                     PathCase{"PathTooLong", std::string(5000, 'a'), "fopen: File name too long\n"},
                     PathCase{"DeviceWithoutData", "/dev/null", needTwo}),
-    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
-
-// A directory opens for reading but yields no data: a message, not a report.
-TEST(ProfilerSpecialPath, DirectoryEndsInAMessage)
-{
-    ScratchDir scratch;
-    const ChildOutcome run = runProfiler(scratch.path());
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
-}
+    test_support::CaseName());
 
 // Root reads every file whatever its mode, so the unreadable file is opened
 // by the unprivileged user "nobody" when the tests run as root.

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -15,11 +14,13 @@
 
 #include "fuzz/accumulation_reference.h"
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 struct PinnedCase {
     char const* name;
@@ -28,8 +29,6 @@ struct PinnedCase {
     PREC squaresMode;
     int reg;
 };
-
-void PrintTo(PinnedCase const& c, std::ostream* os) { *os << c.name; }
 
 accumulation::Start fromZero(std::vector<Number> values, bool dirty = false)
 {
@@ -73,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXC_OVERFLOW},
         PinnedCase{"NanLastAfterRaisedFlags", fromZero({Number(1.0), Number(2.0), Number(nan)}, true), DOUBLE, DOUBLE,
                    EXC_INVALID},
-        PinnedCase{"QuadNanFirst", fromZero({Number(__builtin_nanq("")), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
+        PinnedCase{"QuadNanFirst", fromZero({Number(__float128(nan)), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
         PinnedCase{"NegativeZeros", fromZero({Number(-0.0), Number(-0.0)}), DOUBLE, DOUBLE, 0},
         PinnedCase{"SubnormalsSquareToUnderflow", fromZero({Number(DBL_TRUE_MIN), Number(3.0)}), DOUBLE, FLT128, 0},
         PinnedCase{"CancellingQuadValues", fromZero({Number("0.1"), Number(__float128(-0.1Q)), Number("0.1")}), FLT128,
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Number(1.0), Number(2.0)}, Number(__float128(1.5)), Number(__float128(2)), false}, FLT128, FLT128,
                    0},
         PinnedCase{"EmptyListLeavesTheStateAlone", fromZero({}, true), DOUBLE, DOUBLE, EXC_SYNTAX}),
-    [](testing::TestParamInfo<PinnedCase> const& info) { return info.param.name; });
+    test_support::CaseName());
 
 // Long lists of the profiler's kinds of data, with now and then a value that
 // sends an operation off the plain path, so that state carried from step to

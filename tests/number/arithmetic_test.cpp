@@ -1,59 +1,14 @@
 #include <cfloat>
-#include <limits>
-#include <utility>
 
 #include "number_support.h"
+#include "operator_forms.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-enum class Op { add, subtract, multiply, divide };
-enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
-constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue,
-                             Form::binaryRvalue};
-
-// Runs one of the sixteen operators; for a compound operator the result is
-// the receiver afterwards.
-Number run(Op op, Form form, Number& a, Number& b)
-{
-    switch (form) {
-    case Form::compoundLvalue:
-        switch (op) {
-        case Op::add: return a += b;
-        case Op::subtract: return a -= b;
-        case Op::multiply: return a *= b;
-        case Op::divide: return a /= b;
-        }
-        break;
-    case Form::compoundRvalue:
-        switch (op) {
-        case Op::add: return a += std::move(b);
-        case Op::subtract: return a -= std::move(b);
-        case Op::multiply: return a *= std::move(b);
-        case Op::divide: return a /= std::move(b);
-        }
-        break;
-    case Form::binaryLvalue:
-        switch (op) {
-        case Op::add: return a + b;
-        case Op::subtract: return a - b;
-        case Op::multiply: return a * b;
-        case Op::divide: return a / b;
-        }
-        break;
-    case Form::binaryRvalue:
-        switch (op) {
-        case Op::add: return a + std::move(b);
-        case Op::subtract: return a - std::move(b);
-        case Op::multiply: return a * std::move(b);
-        case Op::divide: return a / std::move(b);
-        }
-        break;
-    }
-    return Number();
-}
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 struct ArithmeticCase {
     char const* name;
@@ -66,11 +21,6 @@ struct ArithmeticCase {
     PREC receiverAfter;  // after a binary operator
     PREC argumentAfter;
 };
-
-void PrintTo(ArithmeticCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr PREC D = PREC::DOUBLE;
 constexpr PREC F = PREC::FLT128;
@@ -150,8 +100,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
     Run binary = runForm(Form::binaryLvalue);
     for (Form form : allForms) {
         Run r = runForm(form);
-        bool isCompound = form == Form::compoundLvalue || form == Form::compoundRvalue;
-        Run const& twin = isCompound ? compound : binary;
+        Run const& twin = isCompound(form) ? compound : binary;
         EXPECT_TRUE(sameBits(r.result, twin.result)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.receiver, twin.receiver)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.argument, twin.argument)) << static_cast<int>(form);
@@ -160,7 +109,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
         EXPECT_TRUE(sameValue(valueOf(r.result), c.value));
         EXPECT_EQ(r.argument.prec, c.argumentAfter);
         EXPECT_TRUE(sameValue(valueOf(r.argument), valueOf(c.b)));
-        if (isCompound) {
+        if (isCompound(form)) {
             EXPECT_TRUE(sameBits(r.receiver, r.result));
         } else {
             EXPECT_TRUE(sameValue(valueOf(r.receiver), valueOf(c.a)));

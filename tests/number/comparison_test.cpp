@@ -1,10 +1,10 @@
-#include <limits>
-
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::nan;
+using test_support::PrintTo;
 
 struct CompareCase {
     char const* name;
@@ -12,11 +12,6 @@ struct CompareCase {
     Number b;
     bool greater, less, equal;
 };
-
-void PrintTo(CompareCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class Comparison : public NumberTest, public ::testing::WithParamInterface<CompareCase> {};
 

@@ -1,11 +1,11 @@
-#include <limits>
-
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 struct FactorialCase {
     char const* name;
@@ -14,11 +14,6 @@ struct FactorialCase {
     __float128 relativeError;  // 0: exact
     int bits;
 };
-
-void PrintTo(FactorialCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class Factorial : public NumberTest, public ::testing::WithParamInterface<FactorialCase> {};
 
@@ -102,10 +97,7 @@ TEST_F(NumberTest, FactorialPrintsTheCountsExactly)
 
 TEST_F(NumberTest, FactorialLeavesItsOperandAlone)
 {
-    Number x(1e10);
-    Number before = x;
-    x.factorial();
-    EXPECT_TRUE(sameBits(x, before));
+    EXPECT_TRUE(leavesAlone(Number(1e10), [](Number& x) { x.factorial(); }));
 }
 
 }  // namespace

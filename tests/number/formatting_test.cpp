@@ -1,8 +1,9 @@
-#include <limits>
-
 #include "number_support.h"
 
 namespace {
+
+using special_values::inf;
+using special_values::nan;
 
 struct FormatCase {
     Number value;
@@ -23,9 +24,6 @@ TEST_P(Formatting, PrintsExactDigits)
     EXPECT_EQ(n.toString(), GetParam().text);
     EXPECT_EQ(num_except, 0x44);
 }
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Double, Formatting,
@@ -95,10 +93,7 @@ TEST_F(NumberTest, PrintsWholeIntegerPartOfHugeValues)
 
 TEST_F(NumberTest, FormattingLeavesNumberUnchanged)
 {
-    Number n(99.9999999999);
-    Number before = n;
-    n.toString();
-    EXPECT_TRUE(sameBits(n, before));
+    EXPECT_TRUE(leavesAlone(Number(99.9999999999), [](Number& n) { n.toString(); }));
 }
 
 }  // namespace

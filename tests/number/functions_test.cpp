@@ -1,12 +1,13 @@
 #include <cmath>
-#include <limits>
 
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 enum class Fn { abs, negate, pow, root };
 
@@ -31,11 +32,6 @@ struct FunctionCase {
     int bits;
     char const* text;  // nullptr: not checked
 };
-
-void PrintTo(FunctionCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 constexpr PREC D = PREC::DOUBLE;
 constexpr PREC F = PREC::FLT128;
@@ -112,7 +108,6 @@ struct GammaCase {
     __float128 expected;
 };
 
-// Names the case in test output; the default printer would dump raw bytes, padding included.
 void PrintTo(const GammaCase& gammaCase, std::ostream* out) { *out << "x = " << gammaCase.x; }
 
 class GammaFunctions : public NumberTest, public ::testing::WithParamInterface<GammaCase> {};

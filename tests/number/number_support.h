@@ -1,58 +1,19 @@
-// Helpers shared by the Number tests: value access, comparison that tells
-// -0 from +0 and accepts any NaN, readable failure output, and the exact
-// decimal digits of large integral binary128 values.
+// Helpers of the Number tests beyond the shared value helpers: the flags left
+// raised, the exact decimal digits of large integral binary128 values, whether
+// an operation leaves its operand alone, and the fixture that starts every
+// test clean.
 #pragma once
 
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "number/number.h"
-
-inline __float128 valueOf(Number const& n)
-{
-    return n.prec == PREC::DOUBLE ? static_cast<__float128>(n.dbl) : n.flt128;
-}
-
-inline bool sameValue(__float128 a, __float128 b)
-{
-    if (isnanq(a) || isnanq(b))
-        return isnanq(a) && isnanq(b);
-    return a == b && signbitq(a) == signbitq(b);
-}
-
-inline bool sameBits(Number const& a, Number const& b)
-{
-    return a.prec == b.prec && std::memcmp(&a.dbl, &b.dbl, sizeof a.dbl) == 0 &&
-           std::memcmp(&a.flt128, &b.flt128, sizeof a.flt128) == 0;
-}
-
-inline std::string quadText(__float128 x)
-{
-    char text[64];
-    quadmath_snprintf(text, sizeof text, "%.36Qg", x);
-    return text;
-}
-
-inline char const* precName(PREC p)
-{
-    return p == PREC::DOUBLE ? "DOUBLE" : "FLT128";
-}
-
-inline void PrintTo(Number const& n, std::ostream* os)
-{
-    *os << precName(n.prec) << ' ' << quadText(valueOf(n));
-}
-
-inline void PrintTo(PREC p, std::ostream* os)
-{
-    *os << precName(p);
-}
+#include "tests/support/number_values.h"
 
 // Every operation must leave the floating-point exception flags clear.
 inline int raisedFlags()
@@ -94,6 +55,15 @@ inline std::string exactDecimal(__float128 integral)
         text += std::string(9 - part.size(), '0') + part;
     }
     return text;
+}
+
+// Whether `operation` leaves every bit of its operand as it was.
+template <typename Operation>
+bool leavesAlone(Number x, Operation operation)
+{
+    const Number before = x;
+    operation(x);
+    return sameBits(x, before);
 }
 
 // Starts every test with a clear register and clear flags.

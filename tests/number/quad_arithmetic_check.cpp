@@ -17,7 +17,7 @@ constexpr QuadShape allShapes[] = {
     QuadShape::carries,           QuadShape::nearBounds,     QuadShape::shortSignificands,
     QuadShape::halfUnitAddends,   QuadShape::doubleArgument,
 };
-constexpr QuadOp allOps[] = {QuadOp::add, QuadOp::subtract, QuadOp::multiply};
+constexpr Op allOps[] = {Op::add, Op::subtract, Op::multiply};
 
 // Returns false after printing the first mismatch.
 bool checkShape(QuadShape shape, long long count, unsigned long long seed)
@@ -25,7 +25,7 @@ bool checkShape(QuadShape shape, long long count, unsigned long long seed)
     std::mt19937_64 random(seed);
     long long taken = 0;
     for (long long i = 0; i < count; ++i) {
-        QuadOp op = allOps[i % 3];
+        Op op = allOps[i % 3];
         QuadPair pair = randomPair(shape, op, random);
         __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
         taken += shortcutTakes(op, pair.a, b);

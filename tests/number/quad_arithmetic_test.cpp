@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "quad_shapes.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
+using test_support::PrintTo;
+
 struct ShortcutCase {
     char const* name;
-    QuadOp op;
+    Op op;
     __float128 a;
     __float128 b;
     bool taken;  // whether the integer shortcut computes it
 };
-
-void PrintTo(ShortcutCase const& c, std::ostream* os) { *os << c.name; }
 
 constexpr __float128 largestSignificand = 2 - 0x1p-112Q;  // 1.11...1 in binary
 constexpr __float128 smallestNormal = 0x1p-16382Q;
@@ -35,33 +36,33 @@ TEST_P(ShortcutTest, AgreesWithTheSoftwareRoutine)
 INSTANTIATE_TEST_SUITE_P(
     Quad, ShortcutTest,
     testing::Values(
-        ShortcutCase{"OnePlusOne", QuadOp::add, 1, 1, true},
-        ShortcutCase{"CarryIntoTheNextBinade", QuadOp::add, largestSignificand, 0x1p-112Q, true},
-        ShortcutCase{"TieRoundsUpIntoTheNextBinade", QuadOp::add, largestSignificand, 0x1p-113Q, true},
-        ShortcutCase{"TieKeepsTheEvenNeighbour", QuadOp::add, 1, 0x1p-113Q, true},
-        ShortcutCase{"AboveHalfRoundsUp", QuadOp::add, 1, 0x1p-113Q + 0x1p-200Q, true},
-        ShortcutCase{"FarBelowTheLastPlace", QuadOp::subtract, 1, 0x1p-5000Q, true},
-        ShortcutCase{"BorrowOutOfTheBinade", QuadOp::subtract, 1, 0x1p-114Q, true},
-        ShortcutCase{"MassiveCancellation", QuadOp::subtract, 1 + 0x1p-112Q, 1, true},
-        ShortcutCase{"ExactZeroDifference", QuadOp::subtract, 0.1Q, 0.1Q, false},
-        ShortcutCase{"OppositeSignsCancelToZero", QuadOp::add, -3.5Q, 3.5Q, false},
-        ShortcutCase{"ProductTieKeepsTheEvenNeighbour", QuadOp::multiply, 1 + 0x1p-56Q, 1 + 0x1p-57Q, true},
-        ShortcutCase{"ProductTieRoundsUp", QuadOp::multiply, 1.5Q, 1 + 0x1p-112Q, true},
-        ShortcutCase{"ProductIntoTheUpperBinade", QuadOp::multiply, largestSignificand, largestSignificand, true},
-        ShortcutCase{"NegativeProduct", QuadOp::multiply, -0.1Q, 0.7Q, true},
-        ShortcutCase{"ResultOneAboveTheSmallestNormal", QuadOp::multiply, smallestNormal, 2, true},
-        ShortcutCase{"ResultAtTheSmallestNormal", QuadOp::multiply, smallestNormal * 2, 0.5Q, false},
-        ShortcutCase{"ProductUnderflows", QuadOp::multiply, smallestNormal, 0.5Q, false},
-        ShortcutCase{"DifferenceBelowTheSafeRange", QuadOp::subtract, smallestNormal * 3, smallestNormal * 2, false},
-        ShortcutCase{"ResultInTheSecondHighestBinade", QuadOp::multiply, FLT128_MAX / 4, 2, true},
-        ShortcutCase{"ResultInTheHighestBinade", QuadOp::multiply, FLT128_MAX / 4, 4, false},
-        ShortcutCase{"SumOverflows", QuadOp::add, FLT128_MAX, FLT128_MAX, false},
-        ShortcutCase{"ProductOverflows", QuadOp::multiply, FLT128_MAX, -2, false},
-        ShortcutCase{"ZeroAddend", QuadOp::add, 0.25Q, 0, false},
-        ShortcutCase{"SubnormalFactor", QuadOp::multiply, 0x1p-16390Q, 0x1p100Q, false},
-        ShortcutCase{"InfiniteAddend", QuadOp::add, __float128(HUGE_VAL), 1, false},
-        ShortcutCase{"NanFactor", QuadOp::multiply, __float128(NAN), 1, false}),
-    [](testing::TestParamInfo<ShortcutCase> const& info) { return info.param.name; });
+        ShortcutCase{"OnePlusOne", Op::add, 1, 1, true},
+        ShortcutCase{"CarryIntoTheNextBinade", Op::add, largestSignificand, 0x1p-112Q, true},
+        ShortcutCase{"TieRoundsUpIntoTheNextBinade", Op::add, largestSignificand, 0x1p-113Q, true},
+        ShortcutCase{"TieKeepsTheEvenNeighbour", Op::add, 1, 0x1p-113Q, true},
+        ShortcutCase{"AboveHalfRoundsUp", Op::add, 1, 0x1p-113Q + 0x1p-200Q, true},
+        ShortcutCase{"FarBelowTheLastPlace", Op::subtract, 1, 0x1p-5000Q, true},
+        ShortcutCase{"BorrowOutOfTheBinade", Op::subtract, 1, 0x1p-114Q, true},
+        ShortcutCase{"MassiveCancellation", Op::subtract, 1 + 0x1p-112Q, 1, true},
+        ShortcutCase{"ExactZeroDifference", Op::subtract, 0.1Q, 0.1Q, false},
+        ShortcutCase{"OppositeSignsCancelToZero", Op::add, -3.5Q, 3.5Q, false},
+        ShortcutCase{"ProductTieKeepsTheEvenNeighbour", Op::multiply, 1 + 0x1p-56Q, 1 + 0x1p-57Q, true},
+        ShortcutCase{"ProductTieRoundsUp", Op::multiply, 1.5Q, 1 + 0x1p-112Q, true},
+        ShortcutCase{"ProductIntoTheUpperBinade", Op::multiply, largestSignificand, largestSignificand, true},
+        ShortcutCase{"NegativeProduct", Op::multiply, -0.1Q, 0.7Q, true},
+        ShortcutCase{"ResultOneAboveTheSmallestNormal", Op::multiply, smallestNormal, 2, true},
+        ShortcutCase{"ResultAtTheSmallestNormal", Op::multiply, smallestNormal * 2, 0.5Q, false},
+        ShortcutCase{"ProductUnderflows", Op::multiply, smallestNormal, 0.5Q, false},
+        ShortcutCase{"DifferenceBelowTheSafeRange", Op::subtract, smallestNormal * 3, smallestNormal * 2, false},
+        ShortcutCase{"ResultInTheSecondHighestBinade", Op::multiply, FLT128_MAX / 4, 2, true},
+        ShortcutCase{"ResultInTheHighestBinade", Op::multiply, FLT128_MAX / 4, 4, false},
+        ShortcutCase{"SumOverflows", Op::add, FLT128_MAX, FLT128_MAX, false},
+        ShortcutCase{"ProductOverflows", Op::multiply, FLT128_MAX, -2, false},
+        ShortcutCase{"ZeroAddend", Op::add, 0.25Q, 0, false},
+        ShortcutCase{"SubnormalFactor", Op::multiply, 0x1p-16390Q, 0x1p100Q, false},
+        ShortcutCase{"InfiniteAddend", Op::add, __float128(HUGE_VAL), 1, false},
+        ShortcutCase{"NanFactor", Op::multiply, __float128(NAN), 1, false}),
+    test_support::CaseName());
 
 struct SweepCase {
     QuadShape shape;
@@ -76,11 +77,11 @@ class ShortcutSweepTest : public testing::TestWithParam<SweepCase> {};
 TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
 {
     constexpr int pairs = 20000;
-    constexpr QuadOp ops[] = {QuadOp::add, QuadOp::subtract, QuadOp::multiply};
+    constexpr Op ops[] = {Op::add, Op::subtract, Op::multiply};
     std::mt19937_64 random(GetParam().seed);
     int taken = 0;
     for (int i = 0; i < pairs; ++i) {
-        QuadOp op = ops[i % 3];
+        Op op = ops[i % 3];
         QuadPair pair = randomPair(GetParam().shape, op, random);
         __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
         taken += shortcutTakes(op, pair.a, b);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <ostream>
 #include <random>
 #include <string>
 
@@ -17,10 +16,12 @@
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 #include "quad_shapes.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 using quad::Bits;
+using test_support::PrintTo;
 namespace packed = quad::packed;
 
 std::optional<__float128> generalSum(__float128 a, __float128 b)
@@ -86,8 +87,6 @@ struct SumCase {
     bool taken;
 };
 
-void PrintTo(SumCase const& c, std::ostream* os) { *os << c.name; }
-
 class SumInBinadeTest : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumInBinadeTest, AgreesWithTheGeneralSum)
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"SumInTheHighestBinade", 0x1p16383Q, 0x1p16340Q, false},
                     SumCase{"InfiniteSum", __float128(HUGE_VAL), 1, false},
                     SumCase{"NanSum", __float128(NAN), 1, false}),
-    [](testing::TestParamInfo<SumCase> const& info) { return info.param.name; });
+    test_support::CaseName());
 
 Bits randomBits(std::mt19937_64& random) { return (Bits{random()} << 64) | random(); }
 
@@ -178,7 +177,7 @@ TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
     std::mt19937_64 random(32);
     for (QuadShape shape : shapes) {
         for (int i = 0; i < 20000; ++i) {
-            QuadPair pair = randomPair(shape, QuadOp::add, random);
+            QuadPair pair = randomPair(shape, Op::add, random);
             ASSERT_EQ(sumMismatch(pair.a, pair.b.flt128), "") << nameOf(shape) << " pair " << i;
             ASSERT_EQ(sumMismatch(pair.b.flt128, pair.a), "") << nameOf(shape) << " pair " << i;
         }

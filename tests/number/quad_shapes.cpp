@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "fuzz/checks.h"
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
 
@@ -58,10 +59,10 @@ __float128 withExponent(std::mt19937_64& random, int exponent)
     return randomNormal(random, clampNormal(exponent));
 }
 
-std::pair<__float128, __float128> nearBounds(QuadOp op, std::mt19937_64& random)
+std::pair<__float128, __float128> nearBounds(Op op, std::mt19937_64& random)
 {
     bool low = coin(random);
-    if (op == QuadOp::multiply) {
+    if (op == Op::multiply) {
         // ea + eb - bias lands within a few binades of either end.
         int ea = uniform(random, 1, maxNormalExponent);
         int target = low ? uniform(random, -3, 5) : uniform(random, maxNormalExponent - 5, maxNormalExponent + 3);
@@ -71,7 +72,7 @@ std::pair<__float128, __float128> nearBounds(QuadOp op, std::mt19937_64& random)
     return {withExponent(random, e), withExponent(random, e - uniform(random, 0, 3))};
 }
 
-std::pair<__float128, __float128> quadPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
+std::pair<__float128, __float128> quadPair(QuadShape shape, Op op, std::mt19937_64& random)
 {
     switch (shape) {
     case QuadShape::randomBits:
@@ -97,7 +98,7 @@ std::pair<__float128, __float128> quadPair(QuadShape shape, QuadOp op, std::mt19
         return nearBounds(op, random);
     case QuadShape::shortSignificands: {
         int e = uniform(random, 1, maxNormalExponent);
-        int eb = op == QuadOp::multiply ? uniform(random, 1, maxNormalExponent) : clampNormal(e - uniform(random, -120, 120));
+        int eb = op == Op::multiply ? uniform(random, 1, maxNormalExponent) : clampNormal(e - uniform(random, -120, 120));
         return {compose(coin(random), e, shortFraction(random, uniform(random, 1, 113))),
                 compose(coin(random), eb, shortFraction(random, uniform(random, 1, 113)))};
     }
@@ -120,70 +121,32 @@ double randomDouble(std::mt19937_64& random)
     return std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random), uniform(random, -60, 60));
 }
 
-__float128 reference(QuadOp op, __float128 a, __float128 b)
+__float128 reference(Op op, __float128 a, __float128 b)
 {
     volatile __float128 x = a, y = b;
     switch (op) {
-    case QuadOp::add: return x + y;
-    case QuadOp::subtract: return x - y;
-    case QuadOp::multiply: return x * y;
+    case Op::add: return x + y;
+    case Op::subtract: return x - y;
+    case Op::multiply: return x * y;
+    case Op::divide: return x / y;
     }
     return 0;
 }
 
-std::optional<__float128> shortcut(QuadOp op, __float128 a, __float128 b)
+std::optional<__float128> shortcut(Op op, __float128 a, __float128 b)
 {
     switch (op) {
-    case QuadOp::add: return fastSum(a, b);
-    case QuadOp::subtract: return fastDifference(a, b);
-    case QuadOp::multiply: return fastProduct(a, b);
+    case Op::add: return fastSum(a, b);
+    case Op::subtract: return fastDifference(a, b);
+    case Op::multiply: return fastProduct(a, b);
+    case Op::divide: break;
     }
     return std::nullopt;
 }
 
-// What testFlags makes of the flags and the class of a binary128 result.
-int expectedRegister(int raised, __float128 r)
-{
-    int bits = 0;
-    if (raised & (FE_INVALID | FE_DIVBYZERO))
-        bits |= EXC_INVALID;
-    if (raised & FE_OVERFLOW)
-        bits |= EXC_OVERFLOW;
-    if (raised & FE_UNDERFLOW)
-        bits |= EXC_UNDERFLOW;
-    if (isinfq(r))
-        bits |= signbitq(r) ? EXC_NEG_INF : EXC_OVERFLOW;
-    if (isnanq(r))
-        bits |= EXC_INVALID;
-    return bits;
-}
-
-enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
-
-Number run(QuadOp op, Form form, Number& a, Number& b)
-{
-    bool compound = form == Form::compoundLvalue || form == Form::compoundRvalue;
-    bool rvalue = form == Form::compoundRvalue || form == Form::binaryRvalue;
-    switch (op) {
-    case QuadOp::add:
-        if (compound)
-            return rvalue ? (a += std::move(b)) : (a += b);
-        return rvalue ? a + std::move(b) : a + b;
-    case QuadOp::subtract:
-        if (compound)
-            return rvalue ? (a -= std::move(b)) : (a -= b);
-        return rvalue ? a - std::move(b) : a - b;
-    case QuadOp::multiply:
-        if (compound)
-            return rvalue ? (a *= std::move(b)) : (a *= b);
-        return rvalue ? a * std::move(b) : a * b;
-    }
-    return Number();
-}
-
 bool sameQuadBits(__float128 x, __float128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
-std::string describe(QuadOp op, __float128 a, __float128 b)
+std::string describe(Op op, __float128 a, __float128 b)
 {
     return std::string(nameOf(op)) + " " + hexBits(a) + " " + hexBits(b);
 }
@@ -205,12 +168,13 @@ char const* nameOf(QuadShape shape)
     return "?";
 }
 
-char const* nameOf(QuadOp op)
+char const* nameOf(Op op)
 {
     switch (op) {
-    case QuadOp::add: return "add";
-    case QuadOp::subtract: return "subtract";
-    case QuadOp::multiply: return "multiply";
+    case Op::add: return "add";
+    case Op::subtract: return "subtract";
+    case Op::multiply: return "multiply";
+    case Op::divide: return "divide";
     }
     return "?";
 }
@@ -224,7 +188,7 @@ std::string hexBits(__float128 x)
     return text;
 }
 
-QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
+QuadPair randomPair(QuadShape shape, Op op, std::mt19937_64& random)
 {
     if (shape == QuadShape::doubleArgument) {
         __float128 a = coin(random) ? anyNormal(random) : __float128(randomDouble(random)) * 0.1Q;
@@ -234,12 +198,12 @@ QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random)
     return {a, Number(b)};
 }
 
-bool shortcutTakes(QuadOp op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
+bool shortcutTakes(Op op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
 
 namespace {
 
 // Where `fast` has a value: the routine's bits, and no flag but inexact.
-std::string mismatchWithTheRoutine(QuadOp op, __float128 a, __float128 b, std::optional<__float128> fast)
+std::string mismatchWithTheRoutine(Op op, __float128 a, __float128 b, std::optional<__float128> fast)
 {
     if (!fast)
         return {};
@@ -254,13 +218,13 @@ std::string mismatchWithTheRoutine(QuadOp op, __float128 a, __float128 b, std::o
     return {};
 }
 
-std::optional<__float128> packedRoute(QuadOp op, __float128 a, __float128 b)
+std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
 {
     namespace packed = quad::packed;
     packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
-    bool taken = op == QuadOp::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
-                 : op == QuadOp::multiply ? packed::square(x, result)
-                                          : false;
+    bool taken = op == Op::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
+                 : op == Op::multiply ? packed::square(x, result)
+                                      : false;
     if (!taken)
         return std::nullopt;
     return packed::toQuad(result);
@@ -268,23 +232,23 @@ std::optional<__float128> packedRoute(QuadOp op, __float128 a, __float128 b)
 
 }  // namespace
 
-std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b)
+std::string shortcutMismatch(Op op, __float128 a, __float128 b)
 {
     return mismatchWithTheRoutine(op, a, b, shortcut(op, a, b));
 }
 
-std::string packedRouteMismatch(QuadOp op, __float128 a, __float128 b)
+std::string packedRouteMismatch(Op op, __float128 a, __float128 b)
 {
-    return mismatchWithTheRoutine(op, a, op == QuadOp::multiply ? a : b, packedRoute(op, a, b));
+    return mismatchWithTheRoutine(op, a, op == Op::multiply ? a : b, packedRoute(op, a, b));
 }
 
-std::string operatorMismatch(QuadOp op, __float128 a, Number b)
+std::string operatorMismatch(Op op, __float128 a, Number b)
 {
     __float128 wideB = b.prec == PREC::DOUBLE ? __float128(b.dbl) : b.flt128;
     std::feclearexcept(FE_ALL_EXCEPT);
     __float128 r = reference(op, a, wideB);
-    int expected = expectedRegister(std::fetestexcept(FE_ALL_EXCEPT), r);
-    for (Form form : {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue, Form::binaryRvalue}) {
+    int expected = fuzz::registerBitsOf(std::fetestexcept(FE_ALL_EXCEPT), r);
+    for (Form form : allForms) {
         Number receiver(a);
         Number argument = b;
         std::feraiseexcept(FE_ALL_EXCEPT);
@@ -295,7 +259,7 @@ std::string operatorMismatch(QuadOp op, __float128 a, Number b)
         std::string where = describe(op, a, wideB) + " form " + std::to_string(static_cast<int>(form));
         if (result.prec != PREC::FLT128 || !sameQuadBits(result.flt128, r))
             return where + ": value " + hexBits(result.flt128) + ", routine " + hexBits(r);
-        if (result.dbl != 0.0 && form != Form::compoundLvalue && form != Form::compoundRvalue)
+        if (result.dbl != 0.0 && !isCompound(form))
             return where + ": the stale double field of a new result is not zero";
         if (num_except != expected)
             return where + ": register " + std::to_string(num_except) + ", expected " + std::to_string(expected);

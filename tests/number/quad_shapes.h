@@ -8,6 +8,7 @@
 #include <string>
 
 #include "number/number.h"
+#include "operator_forms.h"
 
 enum class QuadShape {
     randomBits,          // any 128 bits: NaNs, infinities, subnormals, zeros too
@@ -20,35 +21,35 @@ enum class QuadShape {
     doubleArgument,      // the argument in double mode, promoted by the operator
 };
 
-enum class QuadOp { add, subtract, multiply };
-
 char const* nameOf(QuadShape shape);
-char const* nameOf(QuadOp op);
+char const* nameOf(Op op);
 
 struct QuadPair {
     __float128 a;
     Number b;  // in double mode for QuadShape::doubleArgument, else binary128
 };
 
-QuadPair randomPair(QuadShape shape, QuadOp op, std::mt19937_64& random);
+// A pair of `shape` for `op`, one of the three operations the shortcut covers:
+// addition, subtraction and multiplication.
+QuadPair randomPair(QuadShape shape, Op op, std::mt19937_64& random);
 
 // Compares the shortcut with the software routine for a op b: where the
 // shortcut gives a value, it must have the same bits and the routine must have
 // raised no flag but inexact. Empty when they agree, else a description.
-std::string shortcutMismatch(QuadOp op, __float128 a, __float128 b);
+std::string shortcutMismatch(Op op, __float128 a, __float128 b);
 
 // Runs the operator on Number(a) and b in all four forms, with every flag
 // raised and junk in the register beforehand, and compares the value bits,
 // the mode, the register, the flags left and the promoted argument with what
 // the software routine and the flags it raises give. Empty when they agree.
-std::string operatorMismatch(QuadOp op, __float128 a, Number b);
+std::string operatorMismatch(Op op, __float128 a, Number b);
 
 // The same for the faster routes of the accumulation on stored bits: the sum
-// a + b for QuadOp::add, the square of a for QuadOp::multiply. Empty when
+// a + b for Op::add, the square of a for Op::multiply. Empty when
 // they agree with the software routine or do not take the operation.
-std::string packedRouteMismatch(QuadOp op, __float128 a, __float128 b);
+std::string packedRouteMismatch(Op op, __float128 a, __float128 b);
 
 // Whether the shortcut takes a op b at all.
-bool shortcutTakes(QuadOp op, __float128 a, __float128 b);
+bool shortcutTakes(Op op, __float128 a, __float128 b);
 
 std::string hexBits(__float128 x);

@@ -1,12 +1,13 @@
 #include <cfloat>
-#include <limits>
 
 #include "number_support.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
+using test_support::PrintTo;
 
 struct FlagCase {
     char const* name;
@@ -14,11 +15,6 @@ struct FlagCase {
     int raised;  // FE_* flags raised before testFlags
     int bits;
 };
-
-void PrintTo(FlagCase const& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class TestFlags : public NumberTest, public ::testing::WithParamInterface<FlagCase> {};
 

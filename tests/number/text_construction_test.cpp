@@ -1,14 +1,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "number_support.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using special_values::inf;
+using special_values::nan;
 
 struct TextCase {
     char const* text;

@@ -32,7 +32,6 @@ struct TimeCase {
     std::string totalText;
 };
 
-// Names the case in test output; the default printer would dump raw bytes, padding included.
 void PrintTo(TimeCase const& timeCase, std::ostream* out) { *out << timeCase.nanoseconds << " ns"; }
 
 class ReportTimes : public testing::TestWithParam<TimeCase> {};

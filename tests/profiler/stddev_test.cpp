@@ -6,16 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 namespace {
+
+using test_support::PrintTo;
 
 struct StddevCase {
     std::string name;
     std::vector<std::string> tokens;
     std::string result;
 };
-
-// Names the case in test output; the default printer would dump raw bytes, padding included.
-void PrintTo(StddevCase const& stddevCase, std::ostream* out) { *out << stddevCase.name; }
 
 class RunStddev : public testing::TestWithParam<StddevCase> {};
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         StddevCase{"JunkCountsAsZero", {"abc", "2", "4"}, "2"},
         StddevCase{"JunkSuffixIgnored", {"2abc", "4xyz"}, "1.414213562373095048801688724209698"},
         StddevCase{"Halves", {"0.5", "1.5"}, "0.707106781186547524400844362104849"}),
-    [](auto const& info) { return info.param.name; });
+    test_support::CaseName());
 
 TEST(RunStddevClock, ReadingsRunForward) {
     StddevRun run = runStddev(std::vector<std::string>{"1", "2", "3"});

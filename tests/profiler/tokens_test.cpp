@@ -9,18 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 using namespace std::string_literals;
 
 namespace {
+
+using test_support::PrintTo;
 
 struct SplitCase {
     std::string name;
     std::string text;
     std::vector<std::string> tokens;
 };
-
-// Names the case in test output; the default printer would dump raw bytes, padding included.
-void PrintTo(SplitCase const& splitCase, std::ostream* out) { *out << splitCase.name; }
 
 class SplitTokens : public testing::TestWithParam<SplitCase> {};
 
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Run127", run(127, '1'), {run(63, '1'), run(63, '1'), "1"}},
         SplitCase{"NulEndsTheStoredText", "1\0" "2 3"s, {"1", "3"}},
         SplitCase{"LeadingNulGivesAnEmptyToken", "\0" "5 6"s, {"", "6"}}),
-    [](auto const& info) { return info.param.name; });
+    test_support::CaseName());
 
 // The reference: the C library's own conversion, token for token.
 std::vector<std::string> scanfTokens(std::string const& text) {

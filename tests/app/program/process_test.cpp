@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 namespace {
+
+using test_support::PrintTo;
 
 constexpr int stayUpMs = 1000;
 constexpr int startTimeoutMs = 10000;
@@ -16,7 +20,13 @@ struct Launch {
     bool platformFromEnvironment;
 };
 
-std::ostream &operator<<(std::ostream &out, const Launch &launch) { return out << launch.name; }
+// The tests' own environment with one variable set.
+QProcessEnvironment environmentWith(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(name, value);
+    return environment;
+}
 
 class CalculatorProcess {
 public:
@@ -60,15 +70,14 @@ TEST_P(CalculatorStartTest, StaysUpWithoutAnyMessage)
 INSTANTIATE_TEST_SUITE_P(Headless, CalculatorStartTest, testing::Values(
     Launch{"PlatformFromEnvironment", {}, true},
     Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
-    [](const testing::TestParamInfo<Launch> &info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // A Controls style that does not exist makes the window document fail to load,
 // as a missing QtQuick.Controls would.
 TEST(CalculatorFailedLoad, ReportsWithoutLineEndAndExitsWithMinusOne)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QUICK_CONTROLS_STYLE"), QStringLiteral("NoSuchStyle"));
-    CalculatorProcess calculator(environment);
+    CalculatorProcess calculator(
+        environmentWith(QStringLiteral("QT_QUICK_CONTROLS_STYLE"), QStringLiteral("NoSuchStyle")));
     QProcess &process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
@@ -82,9 +91,7 @@ TEST(CalculatorFailedLoad, ReportsWithoutLineEndAndExitsWithMinusOne)
 
 TEST(CalculatorFirstFrame, ReportedOnlyWhenAsked)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZORBEL_REPORT_FIRST_FRAME"), QStringLiteral("1"));
-    CalculatorProcess calculator(environment);
+    CalculatorProcess calculator(environmentWith(QStringLiteral("ZORBEL_REPORT_FIRST_FRAME"), QStringLiteral("1")));
     QProcess &process = calculator.process;
     ASSERT_TRUE(process.waitForReadyRead(startTimeoutMs));
     // One line, however long the window stays up.

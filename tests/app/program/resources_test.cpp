@@ -13,7 +13,6 @@ struct StoredDocument {
     const char *firstLine;
 };
 
-// Names the case in test output; the default printer would dump raw bytes, padding included.
 void PrintTo(const StoredDocument &document, std::ostream *out) { *out << document.path; }
 
 class ResourceTest : public testing::TestWithParam<StoredDocument> {};

@@ -1,16 +1,17 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -21,27 +22,25 @@ public:
     {
         int fd = mkstemp(path.data());
         if (fd < 0)
-            throw std::runtime_error("mkstemp failed");
+            throw std::runtime_error("cannot make a capture file in " + path);
         close(fd);
     }
-    ~CaptureFile() { std::remove(path.c_str()); }
+    ~CaptureFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
     CaptureFile(const CaptureFile&) = delete;
     CaptureFile& operator=(const CaptureFile&) = delete;
 
     const char* name() const { return path.c_str(); }
-    std::string contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string contents() const { return contentsOf(path); }
 
 private:
-    std::string path = "/tmp/hostile-capture-XXXXXX";
+    std::string path = (std::filesystem::temp_directory_path() / "child-capture-XXXXXX").string();
 };
 
-RunningChild::RunningChild(const std::vector<std::string>& argv)
+RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& argv)
     : out_(std::make_unique<CaptureFile>()), err_(std::make_unique<CaptureFile>())
 {
     posix_spawn_file_actions_t actions;
@@ -56,10 +55,10 @@ RunningChild::RunningChild(const std::vector<std::string>& argv)
     args.push_back(nullptr);
 
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
-        throw std::runtime_error("cannot start " + argv[0]);
+        throw std::runtime_error("cannot start " + program);
     pid_ = pid;
 }
 
@@ -74,7 +73,8 @@ RunningChild::~RunningChild()
 ChildOutcome RunningChild::wait()
 {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
     pid_ = -1;
     ChildOutcome outcome{out_->contents(), err_->contents()};
     if (WIFEXITED(status))
@@ -87,4 +87,9 @@ ChildOutcome RunningChild::wait()
 ChildOutcome runChild(const std::vector<std::string>& argv)
 {
     return RunningChild(argv).wait();
+}
+
+ChildOutcome runChild(const std::string& program, const std::vector<std::string>& argv)
+{
+    return RunningChild(program, argv).wait();
 }
