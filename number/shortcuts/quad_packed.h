@@ -68,8 +68,9 @@ inline Value fromNormalDouble(double x)
 }
 
 // Two-word arithmetic on plain 64-bit words: the compiler keeps them in
-// registers, where 128-bit integers would often go through the stack, and
-// this processor's double-word shifts (shld, shrd) cost several cycles.
+// registers, where 128-bit integers often go through the stack, and it
+// shifts them with single-word shifts instead of the double-word ones (shld,
+// shrd), which take three times as long on AMD Zen 2.
 inline Value plus(Value a, Value b)
 {
     Word low = a.low + b.low;
