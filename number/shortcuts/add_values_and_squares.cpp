@@ -7,52 +7,71 @@
 #include "number/fpflags.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
+#include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 
 namespace {
 
-// A sum in the form a run keeps it in: a double, or a binary128 value taken
-// apart, which saves taking it apart and packing it again at every step.
+using quad::packed::Value;
+
+// A sum in the form a run keeps it in: a double, or the bits of a binary128
+// value as two words, the form that the faster routes of quad_packed.h take.
 template <PREC mode>
-using Local = std::conditional_t<mode == PREC::DOUBLE, double, quad::Unpacked>;
+using Local = std::conditional_t<mode == PREC::DOUBLE, double, Value>;
 
-bool load(Number const& number, double& local)
-{
-    local = number.dbl;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool load(Number const& number, quad::Unpacked& local)
-{
-    return quad::unpack(number.flt128, local);
-}
+void load(Number const& number, double& local) { local = number.dbl; }
+void load(Number const& number, Value& local) { local = quad::packed::fromQuad(number.flt128); }
 
 Number stored(double local) { return Number(local); }
-Number stored(quad::Unpacked const& local) { return Number(quad::pack(local)); }
+Number stored(Value local) { return Number(quad::packed::toQuad(local)); }
+
+// Binary128 operations go the faster routes of quad_packed.h where those
+// take them, and the general unpacked arithmetic, the reference, for the
+// values that they leave. Double ones are the same either way.
+enum class Route { fast, general };
 
 // The operations where they can raise nothing but inexact; false elsewhere.
-// The binary128 ones are forced inline, so that the parts of the values stay
-// in registers: handed through memory, they cost a stalled load at every step.
+template <Route>
 bool plainSum(double a, double b, double& sum)
 {
     sum = a + b;
     return plain::isPlainOperation(a, b, sum);
 }
 
-[[gnu::always_inline]] inline bool plainSum(quad::Unpacked const& a, quad::Unpacked const& b, quad::Unpacked& sum)
+template <Route route>
+[[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
-    return quad::add(a, b, sum);
+    if constexpr (route == Route::fast) {
+        return quad::packed::sumInBinade(a, b, sum);
+    } else {
+        quad::Unpacked x, y, result;
+        if (!quad::unpack(quad::packed::toQuad(a), x) || !quad::unpack(quad::packed::toQuad(b), y) ||
+            !quad::add(x, y, result))
+            return false;
+        sum = quad::packed::fromQuad(quad::pack(result));
+        return true;
+    }
 }
 
+template <Route>
 bool plainSquare(double x, double& square)
 {
     square = x * x;
     return plain::isPlainOperation(x, x, square);
 }
 
-[[gnu::always_inline]] inline bool plainSquare(quad::Unpacked const& x, quad::Unpacked& square)
+template <Route route>
+[[gnu::always_inline]] inline bool plainSquare(Value x, Value& square)
 {
-    return quad::multiply(x, x, square);
+    if constexpr (route == Route::fast) {
+        return quad::packed::square(x, square);
+    } else {
+        quad::Unpacked value, result;
+        if (!quad::unpack(quad::packed::toQuad(x), value) || !quad::multiply(value, value, result))
+            return false;
+        square = quad::packed::fromQuad(quad::pack(result));
+        return true;
+    }
 }
 
 // The square in the mode of the sum of squares, as `sumOfSquares += s`
@@ -63,9 +82,9 @@ void widen(Same const& square, Same& same)
     same = square;
 }
 
-[[gnu::always_inline]] inline void widen(double square, quad::Unpacked& wide)
+[[gnu::always_inline]] inline void widen(double square, Value& wide)
 {
-    wide = quad::fromNormalDouble(square);
+    wide = quad::packed::fromNormalDouble(square);
 }
 
 // The value of x in the mode of the sum, as `sum += x` aligns it: with a
@@ -78,19 +97,65 @@ template <PREC sumMode>
         value = x.dbl;
         return x.prec == PREC::DOUBLE;
     } else {
-        if (x.prec == PREC::FLT128)
-            return quad::unpack(x.flt128, value);
-        if (!plain::isPlainOperand(x.dbl) || plain::isZero(x.dbl)) {
-            promote(x);
-            return quad::unpack(x.flt128, value);
+        if (x.prec == PREC::DOUBLE && plain::isPlainOperand(x.dbl) && !plain::isZero(x.dbl)) {
+            // A normal double, promoted by hand: the extension is exact, so
+            // its bits are those that the conversion in promote() gives.
+            value = quad::packed::fromNormalDouble(x.dbl);
+            quad::packed::store(value, x.flt128);
+            x.prec = PREC::FLT128;
+            return true;
         }
-        // A normal double, promoted by hand: the extension is exact, so its
-        // bits are those that the conversion in promote() gives.
-        value = quad::fromNormalDouble(x.dbl);
-        x.flt128 = quad::pack(value);
-        x.prec = PREC::FLT128;
-        return true;
+        if (x.prec == PREC::DOUBLE)
+            promote(x);
+        value = quad::packed::fromQuad(x.flt128);
+        return quad::isNormal(quad::packed::exponentOf(value));
     }
+}
+
+template <PREC sumMode, PREC squaresMode>
+struct Sums {
+    Local<sumMode> total;
+    Local<squaresMode> totalOfSquares;
+};
+
+// sum += x; sumOfSquares += x * x where every operation is plain and both
+// sums keep their modes; else false with the sums as they were.
+template <Route route, PREC sumMode, PREC squaresMode>
+[[gnu::always_inline]] inline bool step(Number& x, Sums<sumMode, squaresMode>& sums)
+{
+    Local<sumMode> value, total, square;
+    Local<squaresMode> wideSquare, totalOfSquares;
+    if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) ||
+        !plainSquare<route>(value, square))
+        return false;
+    widen(square, wideSquare);
+    if (!plainSum<route>(sums.totalOfSquares, wideSquare, totalOfSquares))
+        return false;
+    sums = {total, totalOfSquares};
+    return true;
+}
+
+// Whether a binary128 sum may take values on the faster route: its
+// exponent then stays as it is, and so it may for the whole run.
+bool takesFastSums(double) { return true; }
+bool takesFastSums(Value sum) { return quad::packed::isSafeExponent(quad::packed::exponentOf(sum)); }
+
+// Steps on the faster routes, as many as they take. A loop of its own, on
+// copies of the sums that never need an address: so they stay in registers.
+template <PREC sumMode, PREC squaresMode>
+[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<sumMode, squaresMode>& sums)
+{
+    Sums<sumMode, squaresMode> local = sums;
+    if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
+        return 0;
+    std::size_t taken = 0;
+    for (Number& x : values) {
+        if (!step<Route::fast>(x, local))
+            break;
+        ++taken;
+    }
+    sums = local;
+    return taken;
 }
 
 // sum += x; sumOfSquares += x * x for as many values from the front of the
@@ -101,26 +166,19 @@ template <PREC sumMode>
 template <PREC sumMode, PREC squaresMode>
 [[gnu::noinline]] std::size_t plainRun(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
-    Local<sumMode> total;
-    Local<squaresMode> totalOfSquares;
-    if (!load(sum, total) || !load(sumOfSquares, totalOfSquares))
-        return 0;
+    Sums<sumMode, squaresMode> sums;
+    load(sum, sums.total);
+    load(sumOfSquares, sums.totalOfSquares);
     std::size_t taken = 0;
-    for (Number& x : values) {
-        Local<sumMode> value, newTotal, square;
-        Local<squaresMode> wideSquare, newTotalOfSquares;
-        if (!operand<sumMode>(x, value) || !plainSum(total, value, newTotal) || !plainSquare(value, square))
+    while (taken < values.size()) {
+        taken += fastRun(values.subspan(taken), sums);
+        if (taken == values.size() || !step<Route::general>(values[taken], sums))
             break;
-        widen(square, wideSquare);
-        if (!plainSum(totalOfSquares, wideSquare, newTotalOfSquares))
-            break;
-        total = newTotal;
-        totalOfSquares = newTotalOfSquares;
         ++taken;
     }
     if (taken > 0) {
-        sum = stored(total);
-        sumOfSquares = stored(totalOfSquares);
+        sum = stored(sums.total);
+        sumOfSquares = stored(sums.totalOfSquares);
     }
     return taken;
 }

@@ -3,8 +3,7 @@
 // arithmetic, for the usual case only: both operands finite, nonzero and
 // normal, the result normal, nonzero and at least one binade away from both
 // ends of the exponent range. Such an operation can raise nothing but inexact.
-// Inline, so that a loop can keep its values apart between operations and
-// pack them only at its end.
+// Inline, so that the parts of the values stay in registers.
 //
 // The significands are worked on as 128-bit integers with guard bits below
 // the last place of the result; bits shifted out further down are jammed into
@@ -55,18 +54,6 @@ inline bool unpack(__float128 x, Unpacked& out)
     out.exponent = static_cast<int>(bits >> fractionBits) & exponentField;
     out.significand = (bits & fractionMask) | implicitBit;
     return isNormal(out.exponent);
-}
-
-// The exact binary128 extension of a double whose exponent field is neither
-// all zeros nor all ones: the same sign and value, the significand moved up.
-inline Unpacked fromNormalDouble(double x)
-{
-    auto bits = std::bit_cast<std::uint64_t>(x);
-    constexpr int doubleFractionBits = 52;
-    constexpr int doubleBias = 1023;
-    constexpr std::uint64_t doubleFractionMask = (std::uint64_t{1} << doubleFractionBits) - 1;
-    return {(bits >> 63) != 0, static_cast<int>((bits >> doubleFractionBits) & 0x7ff) - doubleBias + exponentBias,
-            (Bits(bits & doubleFractionMask) << (fractionBits - doubleFractionBits)) | implicitBit};
 }
 
 inline __float128 pack(Unpacked const& u)

@@ -1,5 +1,6 @@
-// Checks the binary128 shortcut and the operators against the software
-// routines on many random pairs of one shape or all of them:
+// Checks the binary128 shortcut, the faster routes of the accumulation and
+// the operators against the software routines on many random pairs of one
+// shape or all of them:
 // quad_arithmetic_check [count [seed [shape]]]. Exit status 0 when all agree.
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@ bool checkShape(QuadShape shape, long long count, unsigned long long seed)
         __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
         taken += shortcutTakes(op, pair.a, b);
         std::string mismatch = shortcutMismatch(op, pair.a, b);
+        if (mismatch.empty())
+            mismatch = packedRouteMismatch(op, pair.a, b);
         if (mismatch.empty())
             mismatch = operatorMismatch(op, pair.a, pair.b);
         if (!mismatch.empty()) {

@@ -11,6 +11,7 @@
 
 #include "fuzz/checks.h"
 #include "number/shortcuts/quad_arithmetic.h"
+#include "number/shortcuts/quad_packed.h"
 
 namespace {
 
@@ -199,9 +200,11 @@ QuadPair randomPair(QuadShape shape, Op op, std::mt19937_64& random)
 
 bool shortcutTakes(Op op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
 
-std::string shortcutMismatch(Op op, __float128 a, __float128 b)
+namespace {
+
+// Where `fast` has a value: the routine's bits, and no flag but inexact.
+std::string mismatchWithTheRoutine(Op op, __float128 a, __float128 b, std::optional<__float128> fast)
 {
-    std::optional<__float128> fast = shortcut(op, a, b);
     if (!fast)
         return {};
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -213,6 +216,30 @@ std::string shortcutMismatch(Op op, __float128 a, __float128 b)
     if (raised & ~FE_INEXACT)
         return describe(op, a, b) + ": the routine raised flags " + std::to_string(raised);
     return {};
+}
+
+std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
+{
+    namespace packed = quad::packed;
+    packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
+    bool taken = op == Op::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
+                 : op == Op::multiply ? packed::square(x, result)
+                                      : false;
+    if (!taken)
+        return std::nullopt;
+    return packed::toQuad(result);
+}
+
+}  // namespace
+
+std::string shortcutMismatch(Op op, __float128 a, __float128 b)
+{
+    return mismatchWithTheRoutine(op, a, b, shortcut(op, a, b));
+}
+
+std::string packedRouteMismatch(Op op, __float128 a, __float128 b)
+{
+    return mismatchWithTheRoutine(op, a, op == Op::multiply ? a : b, packedRoute(op, a, b));
 }
 
 std::string operatorMismatch(Op op, __float128 a, Number b)

@@ -44,6 +44,11 @@ std::string shortcutMismatch(Op op, __float128 a, __float128 b);
 // the software routine and the flags it raises give. Empty when they agree.
 std::string operatorMismatch(Op op, __float128 a, Number b);
 
+// The same for the faster routes of the accumulation on stored bits: the sum
+// a + b for Op::add, the square of a for Op::multiply. Empty when
+// they agree with the software routine or do not take the operation.
+std::string packedRouteMismatch(Op op, __float128 a, __float128 b);
+
 // Whether the shortcut takes a op b at all.
 bool shortcutTakes(Op op, __float128 a, __float128 b);
 

@@ -1,0 +1,153 @@
+// Faster routes to two results of quad_unpacked.h, for a loop that adds many
+// values into a running sum: the sum and the square worked on the bits of
+// binary128 values as they are stored, two 64-bit words with the sign and the
+// biased exponent at the top of the high one.
+//
+// A running sum mostly takes values far smaller than itself and stays in its
+// binade for long stretches. Then the sum needs no alignment of its own, no
+// normalisation and no unpacking: the smaller value is shifted to the sum's
+// last place and added to the stored bits, where a carry out of the fraction
+// would reach the exponent field and tells that the binade has changed. Only
+// 64-bit shifts are needed when the exponents are less than 64 apart. Every
+// other case returns false and is left to the general code, which these
+// functions must agree with bit for bit wherever they give a result.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "number/shortcuts/quad_unpacked.h"
+
+namespace quad::packed {
+
+using Word = std::uint64_t;
+
+struct Value {
+    Word high;  // sign, 15 exponent bits, the top 48 fraction bits
+    Word low;   // the other 64 fraction bits
+};
+
+constexpr int highFractionBits = fractionBits - 64;
+constexpr Word highFractionMask = (Word{1} << highFractionBits) - 1;
+constexpr Word highImplicitBit = Word{1} << highFractionBits;
+
+// Word by word from memory and back: through a vector register, the 16-byte
+// value would cost a store and reload on the way between the two kinds of
+// register.
+inline Value fromQuad(__float128 const& x)
+{
+    static_assert(std::endian::native == std::endian::little);
+    Value v;
+    std::memcpy(&v.low, &x, sizeof v.low);
+    std::memcpy(&v.high, reinterpret_cast<char const*>(&x) + sizeof v.low, sizeof v.high);
+    return v;
+}
+
+inline void store(Value v, __float128& x)
+{
+    std::memcpy(&x, &v.low, sizeof v.low);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof v.low, &v.high, sizeof v.high);
+}
+
+inline __float128 toQuad(Value v) { return quadFromBits((Bits{v.high} << 64) | v.low); }
+
+inline int exponentOf(Value v) { return static_cast<int>(v.high >> highFractionBits) & exponentField; }
+inline bool isSafeExponent(int exponent) { return exponent >= lowestSafeExponent && exponent <= highestSafeExponent; }
+
+// The exact binary128 extension of a double whose exponent field is neither
+// all zeros nor all ones: the same sign and value, the significand moved up.
+inline Value fromNormalDouble(double x)
+{
+    constexpr Word doubleSign = Word{1} << 63;
+    constexpr Word rebias = Word{exponentBias - 1023} << highFractionBits;
+    auto bits = std::bit_cast<Word>(x);
+    // Moved down by four bits, the double's exponent field lands where
+    // binary128 keeps its own, with the top 48 of its 52 fraction bits below.
+    return {(bits & doubleSign) | (((bits & ~doubleSign) >> 4) + rebias), bits << 60};
+}
+
+// Two-word arithmetic on plain 64-bit words: the compiler keeps them in
+// registers, where 128-bit integers often go through the stack, and it
+// shifts them with single-word shifts instead of the double-word ones (shld,
+// shrd), which take three times as long on AMD Zen 2.
+inline Value plus(Value a, Value b)
+{
+    Word low = a.low + b.low;
+    return {a.high + b.high + (low < b.low), low};
+}
+
+inline Value product(Word a, Word b)
+{
+    Bits p = Bits{a} * b;
+    return {static_cast<Word>(p >> 64), static_cast<Word>(p)};
+}
+
+// Nearest, ties to even, of `kept` with the bits shifted out below it: up
+// when they are above half a unit, or at half and `kept` is odd. `shiftedOut`
+// holds them from the top down; `sticky` is nonzero when any further ones are.
+inline Value roundToNearest(Value kept, Word shiftedOut, Word sticky)
+{
+    Word roundBit = shiftedOut >> 63;
+    Word aboveHalf = ((shiftedOut << 1) | sticky) != 0;
+    return plus(kept, {0, roundBit & (aboveHalf | (kept.low & 1))});
+}
+
+// What sumInBinade takes for granted: a running sum knows it once at its
+// start, since the sum keeps its exponent and each value added is normal.
+inline bool isSumInBinadeOperand(Value a, Value b)
+{
+    return isSafeExponent(exponentOf(a)) && isNormal(exponentOf(b));
+}
+
+// a + b, for a with an exponent in the safe range and a normal b, where both
+// have the same sign, b lies 1 to 63 binades below a and the rounded sum
+// stays in a's binade: as quad::add gives it. False in every other case.
+[[gnu::always_inline]] inline bool sumInBinade(Value a, Value b, Value& sum)
+{
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    bool sameSign = ((a.high ^ b.high) >> 63) == 0;
+    if (!sameSign || distance < 1 || distance > 63)
+        return false;
+    Word significand = (b.high & highFractionMask) | highImplicitBit;
+    Value aligned = {significand >> distance, (b.low >> distance) | (significand << (64 - distance))};
+    Word shiftedOut = b.low << (64 - distance);
+    sum = roundToNearest(plus(a, aligned), shiftedOut, 0);
+    return exponentOf(sum) == exponent;  // a carry into the exponent: the binade changed
+}
+
+// x * x as quad::multiply gives it; false where that is false.
+[[gnu::always_inline]] inline bool square(Value x, Value& result)
+{
+    int exponent = exponentOf(x);
+    if (exponent == 0 || exponent == exponentField)
+        return false;
+    // With the significand as h * 2^64 + l, its square p3 p2 p1 p0 (in
+    // words) is hh * 2^128 + 2 hl * 2^64 + ll: three partial products.
+    Word h = (x.high & highFractionMask) | highImplicitBit;
+    Value ll = product(x.low, x.low);
+    Value hl = product(h, x.low);  // below 2^113
+    Value hh = product(h, h);      // below 2^98
+    Value hl2 = plus(hl, hl);
+    Word p0 = ll.low;
+    Word p1 = ll.high + hl2.low;
+    Value top = plus(hh, {0, hl2.high});
+    top = plus(top, {0, p1 < hl2.low});
+    // The square lies in [2^224, 2^226): its lead is at bit 224 + up, and
+    // the 113 bits from there down end `cut` bits into p1.
+    int up = static_cast<int>(top.high >> 33);
+    int cut = highFractionBits + up;
+    Value kept = {(top.low >> cut) | (top.high << (64 - cut)), (p1 >> cut) | (top.low << (64 - cut))};
+    kept = roundToNearest(kept, p1 << (64 - cut), p0);
+    // The implicit bit, or two after rounding up to 2^113, adds to the
+    // exponent field: one less than the exponent goes there.
+    int below = 2 * exponent - exponentBias + up - 1;
+    int resultExponent = below + static_cast<int>(kept.high >> highFractionBits);
+    if (!isSafeExponent(resultExponent))
+        return false;
+    result = {(Word(below) << highFractionBits) + kept.high, kept.low};
+    return true;
+}
+
+}  // namespace quad::packed
