@@ -239,6 +239,7 @@ ApplicationWindow {
                 id: grid
                 objectName: "grid"
 
+                // The labels alone; each key finds the rest of its entry by its index.
                 readonly property list<string> buttonLabels: root.keys.map(key => key.label)
 
                 anchors.top: parent.top
