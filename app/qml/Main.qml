@@ -19,14 +19,13 @@ ApplicationWindow {
     // The keys of the grid, row by row. A click types the key's label, or
     // `inserts` where the label is not what the expression language reads,
     // or runs the key's `action`. `spoken` is what a screen reader says where
-    // the label read aloud would not say what the key does; the keyboard keys
-    // in `typedWith` do what a click does.
+    // the label read aloud would not say what the key does.
     readonly property var keys: [
         { label: "ⁿ√", inserts: "nroot(", spoken: "n-th root" },
         { label: "(", spoken: "left parenthesis" },
         { label: ")", spoken: "right parenthesis" },
-        { label: "⌫", action: removeLastCharacter, spoken: "backspace", typedWith: [Qt.Key_Backspace] },
-        { label: "=", action: evaluateExpression, spoken: "equals", typedWith: [Qt.Key_Enter, Qt.Key_Return] },
+        { label: "⌫", action: removeLastCharacter, spoken: "backspace" },
+        { label: "=", action: evaluateExpression, spoken: "equals" },
 
         { label: "|x|", inserts: "abs(", spoken: "absolute value" },
         { label: "7" },
@@ -96,11 +95,12 @@ ApplicationWindow {
     function handleKeyPress(event) {
         event.accepted = true
         const step = 20 * scaleFactor
-        const gridKey = keys.find(key => key.typedWith?.includes(event.key))
         if (/[0-9+\-*\/().]/.test(event.text)) {
             expression.text += event.text
-        } else if (gridKey) {
-            pressKey(gridKey)
+        } else if (event.key === Qt.Key_Backspace) {
+            removeLastCharacter()
+        } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
+            evaluateExpression()
         } else if (event.key === Qt.Key_Right) {
             scrollTo(scrollOffset + step)
         } else if (event.key === Qt.Key_Left) {
