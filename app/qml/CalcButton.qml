@@ -10,8 +10,9 @@ Item {
     property alias label: buttonLabel.text
     property real buttonHeight: 70
     property real fontSize: 22
-    // The window's theme colours the key: the frame and the label in the
-    // accent, the frame in the hover colour while the pointer is on the key.
+    // The key has no colours of its own, so that the window's theme names
+    // each colour once: the fill, the accent of frame and label, and the
+    // frame's colour while the pointer is on the key.
     required property color accentColor
     required property color fillColor
     required property color hoverColor
