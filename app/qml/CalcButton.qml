@@ -10,6 +10,12 @@ Item {
     property alias label: buttonLabel.text
     property real buttonHeight: 70
     property real fontSize: 22
+    // The key has no colours of its own, so that the window's theme names
+    // each colour once: the fill, the accent of frame and label, and the
+    // frame's colour while the pointer is on the key.
+    required property color accentColor
+    required property color fillColor
+    required property color hoverColor
 
     signal clicked()
 
@@ -27,8 +33,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#1e1e1e"
-        border.color: mouseArea.containsMouse ? "#ffffff" : "#00FFD1"
+        color: buttonRoot.fillColor
+        border.color: mouseArea.containsMouse ? buttonRoot.hoverColor : buttonRoot.accentColor
         border.width: 1
         radius: 0.2 * buttonRoot.buttonHeight
     }
@@ -36,7 +42,7 @@ Item {
     Text {
         id: buttonLabel
         anchors.centerIn: parent
-        color: "#00FFD1"
+        color: buttonRoot.accentColor
         font.pixelSize: buttonRoot.fontSize
     }
 

@@ -16,33 +16,41 @@ ApplicationWindow {
     // while a resize passes through intermediate sizes.
     property real scrollOffset: 0
 
-    // Keys whose label is not the text they put into the expression.
-    readonly property var insertedTexts: ({
-        "x!": "fact(",
-        "|x|": "abs(",
-        "ⁿ√": "nroot(",
-        "xⁿ": "pow("
-    })
+    // The keys of the grid, row by row. A click types the key's label, or
+    // `inserts` where the label is not what the expression language reads,
+    // or runs the key's `action`. `spoken` is what a screen reader says where
+    // the label read aloud would not say what the key does.
+    readonly property var keys: [
+        { label: "ⁿ√", inserts: "nroot(", spoken: "n-th root" },
+        { label: "(", spoken: "left parenthesis" },
+        { label: ")", spoken: "right parenthesis" },
+        { label: "⌫", action: removeLastCharacter, spoken: "backspace" },
+        { label: "=", action: evaluateExpression, spoken: "equals" },
 
-    // What a screen reader says for keys whose label, read aloud, would not
-    // say what the key does; the digits speak for themselves.
-    readonly property var spokenNames: ({
-        "ⁿ√": "n-th root",
-        "(": "left parenthesis",
-        ")": "right parenthesis",
-        "⌫": "backspace",
-        "=": "equals",
-        "|x|": "absolute value",
-        "÷": "divide",
-        "xⁿ": "power",
-        "×": "multiply",
-        "x!": "factorial",
-        "+": "plus",
-        "C": "clear",
-        ",": "comma",
-        ".": "decimal point",
-        "-": "minus"
-    })
+        { label: "|x|", inserts: "abs(", spoken: "absolute value" },
+        { label: "7" },
+        { label: "8" },
+        { label: "9" },
+        { label: "÷", spoken: "divide" },
+
+        { label: "xⁿ", inserts: "pow(", spoken: "power" },
+        { label: "4" },
+        { label: "5" },
+        { label: "6" },
+        { label: "×", spoken: "multiply" },
+
+        { label: "x!", inserts: "fact(", spoken: "factorial" },
+        { label: "1" },
+        { label: "2" },
+        { label: "3" },
+        { label: "+", spoken: "plus" },
+
+        { label: "C", action: clearLines, spoken: "clear" },
+        { label: ",", spoken: "comma" },
+        { label: "0" },
+        { label: ".", spoken: "decimal point" },
+        { label: "-", spoken: "minus" }
+    ]
 
     function evaluateExpression() {
         const expr = expression.text.replace(/×/g, "*").replace(/÷/g, "/")
@@ -68,17 +76,16 @@ ApplicationWindow {
         expression.text = expression.text.slice(0, -1)
     }
 
-    function pressKey(label) {
-        if (label === "C") {
-            expression.text = ""
-            result.text = ""
-        } else if (label === "⌫") {
-            removeLastCharacter()
-        } else if (label === "=") {
-            evaluateExpression()
-        } else {
-            expression.text += insertedTexts[label] ?? label
-        }
+    function clearLines() {
+        expression.text = ""
+        result.text = ""
+    }
+
+    function pressKey(key) {
+        if (key.action)
+            key.action()
+        else
+            expression.text += key.inserts ?? key.label
     }
 
     function toggleHelp() {
@@ -109,7 +116,7 @@ ApplicationWindow {
     minimumHeight: 290
     visible: true
     title: "Zorbel Calculator"
-    color: "#222"
+    color: theme.background
 
     // Without a window manager, or with one that does not focus new windows,
     // typed keys would go nowhere until the first click.
@@ -121,6 +128,17 @@ ApplicationWindow {
     // after the other; measuring once they have all landed keeps the scroll
     // offset from being clamped against a half-updated display.
     onScaleFactorChanged: Qt.callLater(updateDisplayWidth)
+
+    // The window's colours; the keys are given theirs from here too.
+    QtObject {
+        id: theme
+        readonly property color background: "#222"
+        readonly property color accent: "#00FFD1"
+        readonly property color bright: "#ffffff"
+        readonly property color displayFill: "#1e1e2f"
+        readonly property color keyFill: "#1e1e1e"
+        readonly property color expressionText: "#aaa"
+    }
 
     CalcBridge {
         id: calcBridge
@@ -143,8 +161,8 @@ ApplicationWindow {
             anchors.leftMargin: 20 * root.scaleFactor
             anchors.rightMargin: 20 * root.scaleFactor
             height: 160 * root.scaleFactor
-            color: "#1e1e2f"
-            border.color: "#00FFD1"
+            color: theme.displayFill
+            border.color: theme.accent
             border.width: 1
             radius: 12 * root.scaleFactor
             clip: true
@@ -169,7 +187,7 @@ ApplicationWindow {
                         width: displayFlick.contentWidth
                         horizontalAlignment: Text.AlignRight
                         rightPadding: 10 * root.scaleFactor
-                        color: "#aaa"
+                        color: theme.expressionText
                         font.pixelSize: 20 * root.scaleFactor
                         onTextChanged: root.updateDisplayWidth()
                         // Qt hands a static text to screen readers only
@@ -185,7 +203,7 @@ ApplicationWindow {
                         width: displayFlick.contentWidth
                         horizontalAlignment: Text.AlignRight
                         rightPadding: 10 * root.scaleFactor
-                        color: "#00FFD1"
+                        color: theme.accent
                         font.pixelSize: 30 * root.scaleFactor
                         onTextChanged: root.updateDisplayWidth()
                         Accessible.role: Accessible.StaticText
@@ -221,13 +239,8 @@ ApplicationWindow {
                 id: grid
                 objectName: "grid"
 
-                property list<string> buttonLabels: [
-                    "ⁿ√", "(", ")", "⌫", "=",
-                    "|x|", "7", "8", "9", "÷",
-                    "xⁿ", "4", "5", "6", "×",
-                    "x!", "1", "2", "3", "+",
-                    "C", ",", "0", ".", "-"
-                ]
+                // The labels alone; each key finds the rest of its entry by its index.
+                readonly property list<string> buttonLabels: root.keys.map(key => key.label)
 
                 anchors.top: parent.top
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -240,14 +253,19 @@ ApplicationWindow {
 
                     CalcButton {
                         required property string modelData
+                        required property int index
+                        readonly property var key: root.keys[index]
 
                         label: modelData
+                        accentColor: theme.accent
+                        fillColor: theme.keyFill
+                        hoverColor: theme.bright
                         fontSize: 18 * root.scaleFactor
                         buttonHeight: gridWrapper.buttonHeight
                         Layout.preferredWidth: gridWrapper.buttonWidth
                         Layout.preferredHeight: gridWrapper.buttonHeight
-                        Accessible.name: root.spokenNames[modelData] ?? modelData
-                        onClicked: root.pressKey(modelData)
+                        Accessible.name: key.spoken ?? modelData
+                        onClicked: root.pressKey(key)
                     }
                 }
             }
@@ -288,7 +306,7 @@ ApplicationWindow {
         width: 30 * root.scaleFactor
         height: width
         radius: width / 2
-        color: "#00FFD1"
+        color: theme.accent
         Accessible.role: Accessible.Button
         Accessible.focusable: false
         Accessible.name: "help"
@@ -298,7 +316,7 @@ ApplicationWindow {
             anchors.centerIn: parent
             text: "?"
             font.pixelSize: 16 * root.scaleFactor
-            color: "#222"
+            color: theme.background
         }
 
         MouseArea {
@@ -316,7 +334,7 @@ ApplicationWindow {
         anchors.centerIn: parent
         width: parent.width / 2
         height: parent.height / 2
-        color: "#222"
+        color: theme.background
         radius: 12
         Accessible.role: Accessible.Pane
         Accessible.name: "Help"
@@ -326,7 +344,7 @@ ApplicationWindow {
             width: 0.9 * parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            color: "white"
+            color: theme.bright
             font.pixelSize: 16 * root.scaleFactor
             Accessible.role: Accessible.StaticText
             Accessible.name: text
