@@ -1,6 +1,5 @@
 // Entry of the calculator: fixes the locale, loads the window from the
 // built-in resources and runs the event loop until the window closes.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,23 +13,9 @@
 
 #include "app/bridgemodule.h"
 #include "app/clipboardmodule.h"
+#include "app/first_frame_report.h"
 
 namespace {
-
-// For the start-up benchmark: prints the wall-clock time of the first frame
-// on standard output when ZORBEL_REPORT_FIRST_FRAME is set.
-void reportFirstFrameIfAsked(QQuickWindow *window)
-{
-    if (qEnvironmentVariableIsEmpty("ZORBEL_REPORT_FIRST_FRAME"))
-        return;
-    // Direct, because the threaded render loop emits frameSwapped on its own thread.
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-        using namespace std::chrono;
-        const auto now = duration_cast<microseconds>(system_clock::now().time_since_epoch());
-        std::printf("first-frame-us %lld\n", static_cast<long long>(now.count()));
-        std::fflush(stdout);
-    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-}
 
 // Of Qt Quick Controls the window uses only ApplicationWindow, which looks
 // the same in the Basic style, and Basic loads much faster than Fusion, the
