@@ -9,6 +9,7 @@
 
 #include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
+#include "tests/support/number_values.h"
 
 namespace {
 
@@ -172,17 +173,10 @@ static_assert([] {
 Shape const& entryOf(TextShape shape) { return shapes[static_cast<std::size_t>(shape)]; }
 
 std::string describe(Number const& number, int bits) {
-    char quad[64];
-    quadmath_snprintf(quad, sizeof quad, "%.36Qg", number.flt128);
     std::ostringstream out;
-    out << "{dbl " << std::hexfloat << number.dbl << ", flt128 " << quad << ", prec " << static_cast<int>(number.prec)
+    out << "{dbl " << std::hexfloat << number.dbl << ", flt128 " << quadText(number.flt128) << ", prec " << static_cast<int>(number.prec)
         << ", register 0x" << std::hex << bits << "}";
     return out.str();
-}
-
-bool sameBits(Number const& a, Number const& b) {
-    return std::bit_cast<std::uint64_t>(a.dbl) == std::bit_cast<std::uint64_t>(b.dbl) &&
-           std::bit_cast<unsigned __int128>(a.flt128) == std::bit_cast<unsigned __int128>(b.flt128) && a.prec == b.prec;
 }
 
 std::string difference(std::string const& text, char const* what, Number const& number, int bits, Number const& general,
