@@ -303,6 +303,31 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
     std::memcpy(bytes + 32, &third, sizeof third);
 }
 
+// The binary128 bits of a double that is zero or normal: the same sign, the
+// exponent rebiased and the fraction moved to the top of the wider field.
+UInt128 widen(double value)
+{
+    constexpr std::uint64_t rebias = 16383 - 1023;
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t exponent = bits >> 52 & 0x7ff;
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    std::uint64_t high = (bits >> 63) << 63 | (exponent == 0 ? 0 : exponent + rebias) << 48 | fraction >> 4;
+    return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 60);
+}
+
+// An integer below 2^53 is a double exactly, so the hardware's conversion
+// gives its double, and the binary128 bits follow from that double's bits,
+// without the shifts that find its leading bit.
+constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
+
+void storeExactInteger(std::uint64_t m, bool negative, Number& out)
+{
+    double value = static_cast<double>(m);
+    if (negative)
+        value = -value;
+    storeNumber(out, value, widen(value), PREC::DOUBLE);
+}
+
 // The Number of the binary128 value |bits| with its sign, in double mode
 // when that is exact.
 void storeValue(UInt128 bits, bool negative, Number& out)
@@ -403,6 +428,10 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
     if (points == 0) {
         // Up to eight digits, the first eight values are zeros.
         std::uint64_t m = length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
+        if (length <= maxDigitsExactInDouble) {
+            storeExactInteger(m, negative, out);
+            return true;
+        }
         bits = m == 0 ? 0 : integerToQuadBits(m);
     } else {
         long moved = std::countr_zero(points) + 1;  // the point and the bytes before it
