@@ -292,12 +292,22 @@ static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof
 // and waits until it reaches the cache, which costs more than the conversion.
 // Like the general conversion, a double-mode result keeps its binary128 form
 // in the stale field.
+//
+// The last 16 bytes, the mode and its padding, come from a table: built from
+// the constant, they were put together on the stack in two 8-byte stores and
+// read back in one load, which waits for both (a quarter of the time of a
+// short integer).
+alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
+    {static_cast<std::int64_t>(PREC::FLT128), 0},
+    {static_cast<std::int64_t>(PREC::DOUBLE), 0},
+}};
+
 void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 {
     auto bytes = reinterpret_cast<unsigned char*>(&out);
     __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
     __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
-    __m128i third = _mm_set_epi64x(0, static_cast<long long>(prec));
+    __m128i third = _mm_load_si128(reinterpret_cast<__m128i const*>(modeBytes[prec == PREC::DOUBLE].data()));
     std::memcpy(bytes, &first, sizeof first);
     std::memcpy(bytes + 16, &second, sizeof second);
     std::memcpy(bytes + 32, &third, sizeof third);
