@@ -267,6 +267,7 @@ std::optional<Decimal> scan(char const* text, End end)
 // fraction bits are zero, and the double has the same sign, exponent and top
 // fraction bits.
 constexpr int droppedFractionBits = 112 - 52;
+constexpr std::uint64_t exponentRebias = 16383 - 1023;  // between the biased exponents of binary128 and double
 constexpr UInt128 signBit = static_cast<UInt128>(1) << 127;
 
 bool isDouble(UInt128 quadBits)
@@ -276,11 +277,10 @@ bool isDouble(UInt128 quadBits)
 
 double narrow(UInt128 quadBits)
 {
-    constexpr std::uint64_t rebias = 16383 - 1023;
     auto sign = static_cast<std::uint64_t>(quadBits >> 127);
     auto exponent = static_cast<std::uint64_t>(quadBits >> 112) & 0x7fff;
     auto fraction = static_cast<std::uint64_t>(quadBits >> droppedFractionBits) & ((std::uint64_t{1} << 52) - 1);
-    std::uint64_t biased = exponent == 0 ? 0 : exponent - rebias;  // zero stays zero
+    std::uint64_t biased = exponent == 0 ? 0 : exponent - exponentRebias;  // zero stays zero
     return std::bit_cast<double>(sign << 63 | biased << 52 | fraction);
 }
 
@@ -295,8 +295,8 @@ static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof
 //
 // The last 16 bytes, the mode and its padding, come from a table: built from
 // the constant, they were put together on the stack in two 8-byte stores and
-// read back in one load, which waits for both (a quarter of the time of a
-// short integer).
+// read back in one load, which cannot be forwarded from them and waits until
+// both reach the cache: the slowest step of converting a short integer.
 alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
     {static_cast<std::int64_t>(PREC::FLT128), 0},
     {static_cast<std::int64_t>(PREC::DOUBLE), 0},
@@ -317,11 +317,10 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 // exponent rebiased and the fraction moved to the top of the wider field.
 UInt128 widen(double value)
 {
-    constexpr std::uint64_t rebias = 16383 - 1023;
     auto bits = std::bit_cast<std::uint64_t>(value);
     std::uint64_t exponent = bits >> 52 & 0x7ff;
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    std::uint64_t high = (bits >> 63) << 63 | (exponent == 0 ? 0 : exponent + rebias) << 48 | fraction >> 4;
+    std::uint64_t high = (bits >> 63) << 63 | (exponent == 0 ? 0 : exponent + exponentRebias) << 48 | fraction >> 4;
     return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 60);
 }
 
