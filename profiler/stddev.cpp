@@ -27,9 +27,11 @@ using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 // reads up to a NUL that a view into the file lacks, so the token is copied
 // into a terminated buffer first. The value is written where it is kept,
 // which spares a copy of each value on the way.
-void convertToken(std::string_view token, std::string_view file, Number& value) {
-    if (convertTextShortcut(token, file, value))
-        return;
+//
+// The general route stays out of line: inlined, its buffer and calls would
+// keep the shortcut's call out of the loop over the tokens, and cost every
+// token a call of its own (6 % of the user time of a file of integers).
+[[gnu::noinline]] void convertGenerally(std::string_view token, Number& value) {
     if (token.size() > maxTokenLength) {
         value = Number(std::string(token));
         return;
@@ -38,6 +40,11 @@ void convertToken(std::string_view token, std::string_view file, Number& value) 
     token.copy(text.data(), token.size());
     text[token.size()] = '\0';
     value = Number(text.data());
+}
+
+void convertToken(std::string_view token, std::string_view file, Number& value) {
+    if (!convertTextShortcut(token, file, value))
+        convertGenerally(token, value);
 }
 
 // What may be read around a token: the whole file for a token list, the

@@ -267,6 +267,7 @@ std::optional<Decimal> scan(char const* text, End end)
 // fraction bits are zero, and the double has the same sign, exponent and top
 // fraction bits.
 constexpr int droppedFractionBits = 112 - 52;
+constexpr std::uint64_t exponentRebias = 16383 - 1023;  // between the biased exponents of binary128 and double
 constexpr UInt128 signBit = static_cast<UInt128>(1) << 127;
 
 bool isDouble(UInt128 quadBits)
@@ -276,11 +277,10 @@ bool isDouble(UInt128 quadBits)
 
 double narrow(UInt128 quadBits)
 {
-    constexpr std::uint64_t rebias = 16383 - 1023;
     auto sign = static_cast<std::uint64_t>(quadBits >> 127);
     auto exponent = static_cast<std::uint64_t>(quadBits >> 112) & 0x7fff;
     auto fraction = static_cast<std::uint64_t>(quadBits >> droppedFractionBits) & ((std::uint64_t{1} << 52) - 1);
-    std::uint64_t biased = exponent == 0 ? 0 : exponent - rebias;  // zero stays zero
+    std::uint64_t biased = exponent == 0 ? 0 : exponent - exponentRebias;  // zero stays zero
     return std::bit_cast<double>(sign << 63 | biased << 52 | fraction);
 }
 
@@ -292,15 +292,49 @@ static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof
 // and waits until it reaches the cache, which costs more than the conversion.
 // Like the general conversion, a double-mode result keeps its binary128 form
 // in the stale field.
+//
+// The last 16 bytes, the mode and its padding, come from a table: built from
+// the constant, they were put together on the stack in two 8-byte stores and
+// read back in one load, which cannot be forwarded from them and waits until
+// both reach the cache: the slowest step of converting a short integer.
+alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
+    {static_cast<std::int64_t>(PREC::FLT128), 0},
+    {static_cast<std::int64_t>(PREC::DOUBLE), 0},
+}};
+
 void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 {
     auto bytes = reinterpret_cast<unsigned char*>(&out);
     __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
     __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
-    __m128i third = _mm_set_epi64x(0, static_cast<long long>(prec));
+    __m128i third = _mm_load_si128(reinterpret_cast<__m128i const*>(modeBytes[prec == PREC::DOUBLE].data()));
     std::memcpy(bytes, &first, sizeof first);
     std::memcpy(bytes + 16, &second, sizeof second);
     std::memcpy(bytes + 32, &third, sizeof third);
+}
+
+// The binary128 bits of a double that is zero or normal: the same sign, the
+// exponent rebiased and the fraction moved to the top of the wider field.
+UInt128 widen(double value)
+{
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t exponent = bits >> 52 & 0x7ff;
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    std::uint64_t high = (bits >> 63) << 63 | (exponent == 0 ? 0 : exponent + exponentRebias) << 48 | fraction >> 4;
+    return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 60);
+}
+
+// An integer below 2^53 is a double exactly, so the hardware's conversion
+// gives its double, and the binary128 bits follow from that double's bits,
+// without the shifts that find its leading bit.
+constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
+
+void storeExactInteger(std::uint64_t m, bool negative, Number& out)
+{
+    double value = static_cast<double>(m);
+    if (negative)
+        value = -value;
+    storeNumber(out, value, widen(value), PREC::DOUBLE);
 }
 
 // The Number of the binary128 value |bits| with its sign, in double mode
@@ -403,6 +437,10 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
     if (points == 0) {
         // Up to eight digits, the first eight values are zeros.
         std::uint64_t m = length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
+        if (length <= maxDigitsExactInDouble) {
+            storeExactInteger(m, negative, out);
+            return true;
+        }
         bits = m == 0 ? 0 : integerToQuadBits(m);
     } else {
         long moved = std::countr_zero(points) + 1;  // the point and the bytes before it

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // sixteen characters, the most a token takes in one load
                     TextCase{"1234567890123.45", true}, TextCase{".123456789012345", true},
                     TextCase{"123456789012345.", true}, TextCase{"-1234567890123456", true},
+                    TextCase{"0000000000000000", true}, TextCase{"-000000000000000", true},
+                    TextCase{"999999999999999", true}, TextCase{"-999999999999999", true},
                     TextCase{"0.3333333333333333333", true}));
 
 INSTANTIATE_TEST_SUITE_P(
