@@ -13,7 +13,7 @@ constexpr std::size_t shownFractionDigits = 10;
 
 }  // namespace
 
-QString CalcBridge::evaluate(const QString &expr)
+QString CalcBridge::evaluate(const QString& expr)
 {
     const std::string text = expr.toStdString();
     // Cleared before the parser exists: nothing of an earlier call may count.

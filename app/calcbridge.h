@@ -12,5 +12,5 @@ public:
     // The result line's text for an expression: the value in fixed-point
     // decimal, cut to at most ten digits behind the separator, or "Error "
     // followed by the error register in hexadecimal.
-    Q_INVOKABLE QString evaluate(const QString &expr);
+    Q_INVOKABLE QString evaluate(const QString& expr);
 };

@@ -1,10 +1,10 @@
 #include "app/clipboardmodule.h"
 
+#include <QtQml/qqml.h>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QtQml/qqml.h>
 
-void SystemClipboard::setText(const QString &text) const
+void SystemClipboard::setText(const QString& text) const
 {
     QGuiApplication::clipboard()->setText(text);
 }
@@ -12,5 +12,5 @@ void SystemClipboard::setText(const QString &text) const
 void registerClipboardModule()
 {
     qmlRegisterSingletonType<SystemClipboard>(clipboardModuleUri, 1, 0, "SystemClipboard",
-        [](QQmlEngine *, QJSEngine *) -> QObject * { return new SystemClipboard; });
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new SystemClipboard; });
 }

@@ -12,7 +12,7 @@ class SystemClipboard : public QObject {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE void setText(const QString &text) const;
+    Q_INVOKABLE void setText(const QString& text) const;
 };
 
 // Makes SystemClipboard a singleton of the module, created on first use.

@@ -32,7 +32,7 @@ void preferBasicStyle()
 // machines, remote displays). A renderer chosen by the user still wins.
 void preferSoftwareSceneGraph()
 {
-    for (const char *userChoice : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
+    for (const char* userChoice : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
         if (qEnvironmentVariableIsSet(userChoice))
             return;
     }
@@ -54,16 +54,17 @@ void nameTheDesktopEntry()
 // entry. Loading Qt's SVG support and drawing the icon in its sizes takes
 // about a tenth of the time to a mapped window, and docks follow a change of
 // the icon, so it comes once the window shows.
-void setIconAfterFirstFrame(QQuickWindow *window)
+void setIconAfterFirstFrame(QQuickWindow* window)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [] {
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbel-calculator.svg")));
-    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qApp,
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbel-calculator.svg"))); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 }  // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // QGuiApplication sets the process locale from the environment; the numeric
     // core reads and prints "." only under the C locale, so override it first.
@@ -81,12 +82,12 @@ int main(int argc, char *argv[])
         std::fputs("Qt objects were not loaded correctly.", stderr);
         return -1;
     }
-    QObject *root = engine.rootObjects().constFirst();
+    QObject* root = engine.rootObjects().constFirst();
     if (!root) {
         std::fputs("Could not get root of Qt tree.", stderr);
         return -1;
     }
-    if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+    if (auto* window = qobject_cast<QQuickWindow*>(root)) {
         reportFirstFrameIfAsked(window);
         setIconAfterFirstFrame(window);
     }

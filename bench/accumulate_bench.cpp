@@ -32,7 +32,11 @@ Number decimalValue(std::mt19937_64& random)
     return Number(text);
 }
 
-enum class Data { integers, decimals, mix };
+enum class Data {
+    integers,
+    decimals,
+    mix
+};
 
 // Small enough to stay in the caches, so that the arithmetic is measured and
 // not the memory.
@@ -75,9 +79,9 @@ void accumulation(benchmark::State& state, Accumulation accumulate, Data data)
         benchmark::DoNotOptimize(sumOfSquares);
     }
     // A rate of values per nanosecond, inverted: nanoseconds per value.
-    state.counters["ns_per_value"] = benchmark::Counter(
-        static_cast<double>(fresh.size()) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_value"] =
+        benchmark::Counter(static_cast<double>(fresh.size()) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(accumulation, routine_double, addValuesAndSquares, Data::integers);
 BENCHMARK_CAPTURE(accumulation, routine_binary128, addValuesAndSquares, Data::decimals);
@@ -107,12 +111,12 @@ void oneOperator(benchmark::State& state, bool binary128, Operator apply)
     }
 }
 
-#define ZORBEL_OPERATOR(name, op)                                                                                    \
-    BENCHMARK_CAPTURE(oneOperator, name##_lvalue_double, false, [](Number& r, Number& a) { return r op a; });        \
-    BENCHMARK_CAPTURE(oneOperator, name##_lvalue_binary128, true, [](Number& r, Number& a) { return r op a; });      \
-    BENCHMARK_CAPTURE(oneOperator, name##_rvalue_double, false,                                                      \
-                      [](Number& r, Number& a) { return r op std::move(a); });                                     \
-    BENCHMARK_CAPTURE(oneOperator, name##_rvalue_binary128, true,                                                    \
+#define ZORBEL_OPERATOR(name, op)                                                                               \
+    BENCHMARK_CAPTURE(oneOperator, name##_lvalue_double, false, [](Number& r, Number& a) { return r op a; });   \
+    BENCHMARK_CAPTURE(oneOperator, name##_lvalue_binary128, true, [](Number& r, Number& a) { return r op a; }); \
+    BENCHMARK_CAPTURE(oneOperator, name##_rvalue_double, false,                                                 \
+                      [](Number& r, Number& a) { return r op std::move(a); });                                  \
+    BENCHMARK_CAPTURE(oneOperator, name##_rvalue_binary128, true,                                               \
                       [](Number& r, Number& a) { return r op std::move(a); })
 
 ZORBEL_OPERATOR(add, +);

@@ -10,7 +10,8 @@
 
 namespace {
 
-void textConstruction(benchmark::State& state, std::string const& text) {
+void textConstruction(benchmark::State& state, const std::string& text)
+{
     for (auto _ : state) {
         Number number(text);
         benchmark::DoNotOptimize(number);
@@ -31,11 +32,18 @@ struct Operands {
     Number b;
 };
 
-Operands doubles() { return {Number(1.5), Number(2.25)}; }
-Operands quads() { return {Number("0.1"), Number("0.7")}; }
+Operands doubles()
+{
+    return {Number(1.5), Number(2.25)};
+}
+Operands quads()
+{
+    return {Number("0.1"), Number("0.7")};
+}
 
 template <class Operation>
-void operation(benchmark::State& state, Operands (*make)(), Operation apply) {
+void operation(benchmark::State& state, Operands (*make)(), Operation apply)
+{
     Operands operands = make();
     for (auto _ : state) {
         Number receiver = operands.a;
@@ -44,9 +52,9 @@ void operation(benchmark::State& state, Operands (*make)(), Operation apply) {
     }
 }
 
-#define ZORBEL_OPERATOR_BENCH(name, op)                                                                      \
-    BENCHMARK_CAPTURE(operation, name##_double, doubles, [](Number& r, Number& b) { return r op b; });     \
-    BENCHMARK_CAPTURE(operation, name##_quad, quads, [](Number& r, Number& b) { return r op b; });         \
+#define ZORBEL_OPERATOR_BENCH(name, op)                                                                           \
+    BENCHMARK_CAPTURE(operation, name##_double, doubles, [](Number& r, Number& b) { return r op b; });            \
+    BENCHMARK_CAPTURE(operation, name##_quad, quads, [](Number& r, Number& b) { return r op b; });                \
     BENCHMARK_CAPTURE(operation, name##_assign_double, doubles, [](Number& r, Number& b) { return r op## = b; }); \
     BENCHMARK_CAPTURE(operation, name##_assign_quad, quads, [](Number& r, Number& b) { return r op## = b; })
 
@@ -60,7 +68,8 @@ BENCHMARK_CAPTURE(operation, pow_quad, quads, [](Number& r, Number& b) { return 
 BENCHMARK_CAPTURE(operation, pow_squareRoot, quads, [](Number& r, Number&) { return r.pow(Number(0.5)); });
 
 // One token of the profiler's accumulation: sum += x, sum of squares += x * x.
-void accumulationStep(benchmark::State& state, Number x) {
+void accumulationStep(benchmark::State& state, Number x)
+{
     Number sum(0.0);
     Number sumOfSquares(0.0);
     for (auto _ : state) {
@@ -73,7 +82,8 @@ void accumulationStep(benchmark::State& state, Number x) {
 BENCHMARK_CAPTURE(accumulationStep, double, Number(3.0));
 BENCHMARK_CAPTURE(accumulationStep, quad, Number("0.1"));
 
-void formatting(benchmark::State& state, Number value) {
+void formatting(benchmark::State& state, Number value)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(value.toString());
 }
@@ -83,7 +93,8 @@ BENCHMARK_CAPTURE(formatting, quad, Number("2887.081274208407027116440249768364"
 
 // The flag handling alone: clearing, then testing with nothing raised or with
 // the inexact flag that most double arithmetic on large sums raises.
-void flagHandling(benchmark::State& state, bool raiseInexact) {
+void flagHandling(benchmark::State& state, bool raiseInexact)
+{
     Number value(1.0);
     volatile double third = 1.0;
     for (auto _ : state) {
@@ -97,7 +108,8 @@ BENCHMARK_CAPTURE(flagHandling, clean, false);
 BENCHMARK_CAPTURE(flagHandling, inexact, true);
 
 // What glibc's own calls would cost in the same place.
-void glibcFlagHandling(benchmark::State& state) {
+void glibcFlagHandling(benchmark::State& state)
+{
     for (auto _ : state) {
         std::feclearexcept(FE_ALL_EXCEPT);
         benchmark::DoNotOptimize(std::fetestexcept(FE_ALL_EXCEPT));

@@ -22,38 +22,56 @@ namespace {
 using Random = std::mt19937_64;
 constexpr std::size_t textCount = 4096;
 
-std::string digits(Random& random, int count) {
+std::string digits(Random& random, int count)
+{
     std::string text;
     for (int i = 0; i < count; ++i)
         text += static_cast<char>('0' + random() % 10);
     return text;
 }
 
-int between(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+int between(Random& random, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
 
 // The shapes of the profiler's bench files and the other common ones.
-std::string integer(Random& random) { return std::to_string(random() % 1000000); }
-std::string negativeInteger(Random& random) { return integer(random).insert(0, 1, '-'); }
-std::string shortDecimal(Random& random) { return std::to_string(random() % 10000) + "." + digits(random, between(random, 1, 6)); }
-std::string longDecimal(Random& random) {
+std::string integer(Random& random)
+{
+    return std::to_string(random() % 1000000);
+}
+std::string negativeInteger(Random& random)
+{
+    return integer(random).insert(0, 1, '-');
+}
+std::string shortDecimal(Random& random)
+{
+    return std::to_string(random() % 10000) + "." + digits(random, between(random, 1, 6));
+}
+std::string longDecimal(Random& random)
+{
     return std::to_string(random() % 100) + "." + digits(random, between(random, 18, 32));
 }
-std::string exponent(Random& random) {
-    return std::to_string(random() % 10) + "." + digits(random, between(random, 1, 8)) + "e" + std::to_string(between(random, -20, 20));
+std::string exponent(Random& random)
+{
+    return std::to_string(random() % 10) + "." + digits(random, between(random, 1, 8)) + "e" +
+           std::to_string(between(random, -20, 20));
 }
 // Texts the shortcut leaves alone: hexadecimal, more than 34 digits, a huge exponent.
-std::string generalOnly(Random& random) {
+std::string generalOnly(Random& random)
+{
     switch (random() % 3) {
-    case 0:
-        return "0x" + std::to_string(random() % 100000) + "p-3";
-    case 1:
-        return "1." + digits(random, 40);
-    default:
-        return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 100, 4000));
+        case 0:
+            return "0x" + std::to_string(random() % 100000) + "p-3";
+        case 1:
+            return "1." + digits(random, 40);
+        default:
+            return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 100, 4000));
     }
 }
 
-std::vector<std::string> texts(std::string (*make)(Random&)) {
+std::vector<std::string> texts(std::string (*make)(Random&))
+{
     Random random(7);
     std::vector<std::string> list;
     for (std::size_t i = 0; i < textCount; ++i)
@@ -61,28 +79,39 @@ std::vector<std::string> texts(std::string (*make)(Random&)) {
     return list;
 }
 
-Number throughConstructor(std::string const& text) { return Number(text.c_str()); }
+Number throughConstructor(const std::string& text)
+{
+    return Number(text.c_str());
+}
 
 // The profiler's route: the characters of a token in the file, not NUL-terminated.
-Number throughShortcut(std::string const& text) {
+Number throughShortcut(const std::string& text)
+{
     Number number;
     if (convertTextShortcut(std::string_view(text), number))
         return number;
     return convertText(text.c_str());
 }
 
-Number throughGeneralConversion(std::string const& text) { return convertText(text.c_str()); }
+Number throughGeneralConversion(const std::string& text)
+{
+    return convertText(text.c_str());
+}
 
 // No conversion: what the loop, the call and the store cost by themselves.
-Number storeOnly(std::string const& text) { return Number(static_cast<double>(text.size())); }
+Number storeOnly(const std::string& text)
+{
+    return Number(static_cast<double>(text.size()));
+}
 
-void convert(benchmark::State& state, std::string (*make)(Random&), Number (*route)(std::string const&)) {
+void convert(benchmark::State& state, std::string (*make)(Random&), Number (*route)(const std::string&))
+{
     std::vector<std::string> list = texts(make);
     std::vector<Number> values;
     values.reserve(list.size());
     for (auto _ : state) {
         values.clear();
-        for (std::string const& text : list)
+        for (const std::string& text : list)
             values.push_back(route(text));
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
@@ -93,10 +122,11 @@ void convert(benchmark::State& state, std::string (*make)(Random&), Number (*rou
 
 // The profiler's route exactly: the texts as tokens of one file, each
 // converted with the whole file readable around it.
-void convertInFile(benchmark::State& state, std::string (*make)(Random&)) {
+void convertInFile(benchmark::State& state, std::string (*make)(Random&))
+{
     std::string file;
     std::vector<std::string_view> tokens;
-    for (std::string const& text : texts(make))
+    for (const std::string& text : texts(make))
         file += text + "\n";
     for (std::size_t start = 0, end; start < file.size(); start = end + 1) {
         end = file.find('\n', start);

@@ -14,7 +14,8 @@ constexpr int mismatchesShown = 10;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     long long count = argc > 1 ? std::atoll(argv[1]) : 10000000;
     unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     std::mt19937_64 random(seed);
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     long long checked = 0;
     long long mismatches = 0;
     for (std::size_t s = 0; s < shapes.size(); ++s) {
-        long long share = count / static_cast<long long>(shapes.size()) + (static_cast<long long>(s) < count % static_cast<long long>(shapes.size()));
+        long long share = count / static_cast<long long>(shapes.size()) +
+                          (static_cast<long long>(s) < count % static_cast<long long>(shapes.size()));
         long long taken = 0;
         long long shapeMismatches = 0;
         for (long long i = 0; i < share; ++i) {
@@ -32,8 +34,8 @@ int main(int argc, char** argv) {
             if (!mismatch.empty() && ++shapeMismatches <= mismatchesShown)
                 std::printf("mismatch: %s\n", mismatch.c_str());
         }
-        std::printf("%-16s %11lld texts, %11lld taken by the shortcut, %lld mismatches\n", nameOf(shapes[s]), share, taken,
-                    shapeMismatches);
+        std::printf("%-16s %11lld texts, %11lld taken by the shortcut, %lld mismatches\n", nameOf(shapes[s]), share,
+                    taken, shapeMismatches);
         checked += share;
         mismatches += shapeMismatches;
     }

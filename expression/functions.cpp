@@ -7,11 +7,8 @@ namespace {
 
 // A function of two arguments is called as name(x, n) and computes x.routine(n).
 constexpr Function functions[] = {
-    {"abs", &Number::abs},
-    {"fact", &Number::factorial},
-    {"neg", &Number::negate},
-    {"nroot", &Number::root},
-    {"pow", &Number::pow},
+    {"abs", &Number::abs},    {"fact", &Number::factorial}, {"neg", &Number::negate},
+    {"nroot", &Number::root}, {"pow", &Number::pow},
 };
 
 }  // namespace

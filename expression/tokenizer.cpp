@@ -4,12 +4,27 @@
 
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isDigitOrPoint(unsigned char c) { return isDigit(c) || c == '.'; }
-bool isLetter(unsigned char c) { return std::isalpha(c) != 0; }
-bool isSpace(unsigned char c) { return std::isspace(c) != 0; }
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isDigitOrPoint(unsigned char c)
+{
+    return isDigit(c) || c == '.';
+}
+bool isLetter(unsigned char c)
+{
+    return std::isalpha(c) != 0;
+}
+bool isSpace(unsigned char c)
+{
+    return std::isspace(c) != 0;
+}
 
-Token endOfInput() { return {std::string(), TokenType::OPERATOR}; }
+Token endOfInput()
+{
+    return {std::string(), TokenType::OPERATOR};
+}
 
 }  // namespace
 

@@ -42,16 +42,29 @@ private:
 
 // m * 2^e with a 16-bit m: e from -1100 to 1100 reaches subnormal and
 // overflowing doubles, and squares that leave the double range either way.
-int doubleExponent(Bytes& in) { return in.take<std::int16_t>() % 1101; }
+int doubleExponent(Bytes& in)
+{
+    return in.take<std::int16_t>() % 1101;
+}
 // The same for binary128, whose range ends near 2^16384.
-int quadExponent(Bytes& in) { return in.take<std::int16_t>() % 16500; }
+int quadExponent(Bytes& in)
+{
+    return in.take<std::int16_t>() % 16500;
+}
 
 Number special(Bytes& in)
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     constexpr double specials[] = {
-        0.0, -0.0, infinity, -infinity, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+        0.0,
+        -0.0,
+        infinity,
+        -infinity,
+        std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
         -std::numeric_limits<double>::max(),
     };
     std::uint8_t pick = in.take<std::uint8_t>();
@@ -61,28 +74,37 @@ Number special(Bytes& in)
 
 Number decodeValue(Bytes& in)
 {
-    enum Kind : std::uint8_t { doubleBits, quadBits, smallDouble, decimalQuad, scaledDouble, scaledQuad, specialValue, kindCount };
+    enum Kind : std::uint8_t {
+        doubleBits,
+        quadBits,
+        smallDouble,
+        decimalQuad,
+        scaledDouble,
+        scaledQuad,
+        specialValue,
+        kindCount
+    };
     switch (in.take<std::uint8_t>() % kindCount) {
-    case doubleBits:
-        return Number(in.take<double>());
-    case quadBits:
-        return Number(in.take<__float128>());
-    case smallDouble:
-        return Number(in.take<std::int16_t>() / 4.0);
-    case decimalQuad: {  // what a short decimal text gives: an integer of millionths
-        auto millionths = static_cast<__float128>(in.take<std::int32_t>());
-        return Number(millionths / 1000000);
-    }
-    case scaledDouble: {
-        auto significand = in.take<std::int16_t>();
-        return Number(std::ldexp(static_cast<double>(significand), doubleExponent(in)));
-    }
-    case scaledQuad: {
-        auto significand = in.take<std::int16_t>();
-        return Number(ldexpq(static_cast<__float128>(significand) + 0x1p-100Q, quadExponent(in)));
-    }
-    default:
-        return special(in);
+        case doubleBits:
+            return Number(in.take<double>());
+        case quadBits:
+            return Number(in.take<__float128>());
+        case smallDouble:
+            return Number(in.take<std::int16_t>() / 4.0);
+        case decimalQuad: {  // what a short decimal text gives: an integer of millionths
+            auto millionths = static_cast<__float128>(in.take<std::int32_t>());
+            return Number(millionths / 1000000);
+        }
+        case scaledDouble: {
+            auto significand = in.take<std::int16_t>();
+            return Number(std::ldexp(static_cast<double>(significand), doubleExponent(in)));
+        }
+        case scaledQuad: {
+            auto significand = in.take<std::int16_t>();
+            return Number(ldexpq(static_cast<__float128>(significand) + 0x1p-100Q, quadExponent(in)));
+        }
+        default:
+            return special(in);
     }
 }
 

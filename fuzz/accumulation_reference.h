@@ -42,7 +42,7 @@ struct Outcome {
     int flags;
 };
 
-inline Outcome run(Routine routine, Start const& start)
+inline Outcome run(Routine routine, const Start& start)
 {
     Outcome out{start.values, start.sum, start.sumOfSquares, 0, 0};
     if (start.dirty) {
@@ -58,14 +58,14 @@ inline Outcome run(Routine routine, Start const& start)
     return out;
 }
 
-inline bool sameFields(Number const& a, Number const& b)
+inline bool sameFields(const Number& a, const Number& b)
 {
     return a.prec == b.prec && std::memcmp(&a.dbl, &b.dbl, sizeof a.dbl) == 0 &&
            std::memcmp(&a.flt128, &b.flt128, sizeof a.flt128) == 0;
 }
 
 // Empty when the two outcomes agree, else what differs first.
-inline std::string firstDifference(Outcome const& expected, Outcome const& actual)
+inline std::string firstDifference(const Outcome& expected, const Outcome& actual)
 {
     if (!sameFields(expected.sum, actual.sum))
         return "the sum differs";
@@ -83,7 +83,7 @@ inline std::string firstDifference(Outcome const& expected, Outcome const& actua
 }
 
 // Both ways from the same start; empty when they agree.
-inline std::string mismatch(Start const& start)
+inline std::string mismatch(const Start& start)
 {
     return firstDifference(run(operatorLoop, start), run(addValuesAndSquares, start));
 }

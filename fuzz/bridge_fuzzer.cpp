@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "app/calcbridge.h"
-#include "expression/parser.h"
 #include "checks.h"
+#include "expression/parser.h"
 
 using fuzz::require;
 

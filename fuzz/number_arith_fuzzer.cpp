@@ -54,43 +54,55 @@ Number decode(std::span<const std::uint8_t> bytes)
     // and the exact cases of pow and root far more often than raw bits do.
     // A binary128 value with only a few significand bits set lands its sums and
     // products on halfway cases and carries, which random bits almost never do.
-    enum Kind : std::uint8_t { doubleBits, quadBits, smallDouble, smallQuad, sparseQuad, kindCount };
+    enum Kind : std::uint8_t {
+        doubleBits,
+        quadBits,
+        smallDouble,
+        smallQuad,
+        sparseQuad,
+        kindCount
+    };
     std::int16_t small = 0;
     std::memcpy(&small, bits, sizeof small);
     switch (raw[0] % kindCount) {
-    case doubleBits: {
-        double d = 0;
-        std::memcpy(&d, bits, sizeof d);
-        return Number(d);
-    }
-    case quadBits: {
-        __float128 q = 0;
-        std::memcpy(&q, bits, sizeof q);
-        return Number(q);
-    }
-    case smallDouble:
-        return Number(small / 4.0);
-    case smallQuad:
-        return Number(__float128(small) / 4);
-    default:
-        return Number(sparseQuadFrom(bits));
+        case doubleBits: {
+            double d = 0;
+            std::memcpy(&d, bits, sizeof d);
+            return Number(d);
+        }
+        case quadBits: {
+            __float128 q = 0;
+            std::memcpy(&q, bits, sizeof q);
+            return Number(q);
+        }
+        case smallDouble:
+            return Number(small / 4.0);
+        case smallQuad:
+            return Number(__float128(small) / 4);
+        default:
+            return Number(sparseQuadFrom(bits));
     }
 }
 
-enum class Arithmetic { add, subtract, multiply, divide };
+enum class Arithmetic {
+    add,
+    subtract,
+    multiply,
+    divide
+};
 
 template <class T>
 T compute(Arithmetic op, T a, T b)
 {
     switch (op) {
-    case Arithmetic::add:
-        return a + b;
-    case Arithmetic::subtract:
-        return a - b;
-    case Arithmetic::multiply:
-        return a * b;
-    default:
-        return a / b;
+        case Arithmetic::add:
+            return a + b;
+        case Arithmetic::subtract:
+            return a - b;
+        case Arithmetic::multiply:
+            return a * b;
+        default:
+            return a / b;
     }
 }
 
@@ -205,9 +217,8 @@ void checkClassBits(const Number& result, int reg)
 // attempt stands, otherwise the binary128 result from the exact operands.
 void checkResultValue(const Operator& op, const Number& result, const Number& x, const Number& y)
 {
-    const Number expected = result.prec == PREC::DOUBLE
-        ? Number(compute(op.arithmetic, x.dbl, y.dbl))
-        : Number(compute(op.arithmetic, widened(x), widened(y)));
+    const Number expected = result.prec == PREC::DOUBLE ? Number(compute(op.arithmetic, x.dbl, y.dbl))
+                                                        : Number(compute(op.arithmetic, widened(x), widened(y)));
     if (holdsNan(expected))
         require(holdsNan(result), "a NaN result where IEEE arithmetic gives one");
     else
@@ -328,8 +339,7 @@ void checkComparisons(const Number& x, const Number& y)
     b = y;
     const bool equal = a == b;
     require(num_except == sentinel, "comparisons leave the register alone");
-    require(less == (qx < qy) && greater == (qx > qy) && equal == (qx == qy),
-            "comparisons give the exact IEEE answer");
+    require(less == (qx < qy) && greater == (qx > qy) && equal == (qx == qy), "comparisons give the exact IEEE answer");
 }
 
 void checkPrecisionChange(const Number& x)

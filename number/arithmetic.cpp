@@ -64,7 +64,10 @@ Number tested(T a, T b, fpflags::State cleared)
     return result;
 }
 
-enum class Delivery { compound, binary };
+enum class Delivery {
+    compound,
+    binary
+};
 
 template <class Operation>
 Number combine(Number& receiver, Number& argument, Delivery delivery)
@@ -103,20 +106,68 @@ Number produce(Number& receiver, Number& argument)
 
 }  // namespace
 
-Number& Number::operator+=(Number&& other) { return assign<std::plus<>>(*this, other); }
-Number& Number::operator+=(Number& other) { return assign<std::plus<>>(*this, other); }
-Number& Number::operator-=(Number&& other) { return assign<std::minus<>>(*this, other); }
-Number& Number::operator-=(Number& other) { return assign<std::minus<>>(*this, other); }
-Number& Number::operator*=(Number&& other) { return assign<std::multiplies<>>(*this, other); }
-Number& Number::operator*=(Number& other) { return assign<std::multiplies<>>(*this, other); }
-Number& Number::operator/=(Number&& other) { return assign<std::divides<>>(*this, other); }
-Number& Number::operator/=(Number& other) { return assign<std::divides<>>(*this, other); }
+Number& Number::operator+=(Number&& other)
+{
+    return assign<std::plus<>>(*this, other);
+}
+Number& Number::operator+=(Number& other)
+{
+    return assign<std::plus<>>(*this, other);
+}
+Number& Number::operator-=(Number&& other)
+{
+    return assign<std::minus<>>(*this, other);
+}
+Number& Number::operator-=(Number& other)
+{
+    return assign<std::minus<>>(*this, other);
+}
+Number& Number::operator*=(Number&& other)
+{
+    return assign<std::multiplies<>>(*this, other);
+}
+Number& Number::operator*=(Number& other)
+{
+    return assign<std::multiplies<>>(*this, other);
+}
+Number& Number::operator/=(Number&& other)
+{
+    return assign<std::divides<>>(*this, other);
+}
+Number& Number::operator/=(Number& other)
+{
+    return assign<std::divides<>>(*this, other);
+}
 
-Number Number::operator+(Number&& other) { return produce<std::plus<>>(*this, other); }
-Number Number::operator+(Number& other) { return produce<std::plus<>>(*this, other); }
-Number Number::operator-(Number&& other) { return produce<std::minus<>>(*this, other); }
-Number Number::operator-(Number& other) { return produce<std::minus<>>(*this, other); }
-Number Number::operator*(Number&& other) { return produce<std::multiplies<>>(*this, other); }
-Number Number::operator*(Number& other) { return produce<std::multiplies<>>(*this, other); }
-Number Number::operator/(Number&& other) { return produce<std::divides<>>(*this, other); }
-Number Number::operator/(Number& other) { return produce<std::divides<>>(*this, other); }
+Number Number::operator+(Number&& other)
+{
+    return produce<std::plus<>>(*this, other);
+}
+Number Number::operator+(Number& other)
+{
+    return produce<std::plus<>>(*this, other);
+}
+Number Number::operator-(Number&& other)
+{
+    return produce<std::minus<>>(*this, other);
+}
+Number Number::operator-(Number& other)
+{
+    return produce<std::minus<>>(*this, other);
+}
+Number Number::operator*(Number&& other)
+{
+    return produce<std::multiplies<>>(*this, other);
+}
+Number Number::operator*(Number& other)
+{
+    return produce<std::multiplies<>>(*this, other);
+}
+Number Number::operator/(Number&& other)
+{
+    return produce<std::divides<>>(*this, other);
+}
+Number Number::operator/(Number& other)
+{
+    return produce<std::divides<>>(*this, other);
+}

@@ -8,14 +8,38 @@
 
 namespace {
 
-double nearestInteger(double x) { return std::round(x); }
-__float128 nearestInteger(__float128 x) { return roundq(x); }
-double snappedToInteger(double x) { return roundError(x); }
-__float128 snappedToInteger(__float128 x) { return roundErrorq(x); }
-bool isInfinite(double x) { return std::isinf(x); }
-bool isInfinite(__float128 x) { return isinfq(x); }
-double gammaFunction(double x) { return Gamma(x); }
-__float128 gammaFunction(__float128 x) { return Gammaq(x); }
+double nearestInteger(double x)
+{
+    return std::round(x);
+}
+__float128 nearestInteger(__float128 x)
+{
+    return roundq(x);
+}
+double snappedToInteger(double x)
+{
+    return roundError(x);
+}
+__float128 snappedToInteger(__float128 x)
+{
+    return roundErrorq(x);
+}
+bool isInfinite(double x)
+{
+    return std::isinf(x);
+}
+bool isInfinite(__float128 x)
+{
+    return isinfq(x);
+}
+double gammaFunction(double x)
+{
+    return Gamma(x);
+}
+__float128 gammaFunction(__float128 x)
+{
+    return Gammaq(x);
+}
 
 // Counts beyond 32 bits are clamped and flagged as an invalid operation.
 template <class T>

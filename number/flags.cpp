@@ -22,7 +22,7 @@ int flagBits(int raised)
 }
 
 // Only bit tests here: classifying a value must not raise a flag itself.
-int classBits(Number const& number)
+int classBits(const Number& number)
 {
     if (number.prec == PREC::DOUBLE) {
         if (std::isinf(number.dbl))
@@ -39,7 +39,7 @@ int classBits(Number const& number)
 
 }  // namespace
 
-void recordOutcome(Number const& result, fpflags::State state)
+void recordOutcome(const Number& result, fpflags::State state)
 {
     num_except |= flagBits(fpflags::raised(state)) | classBits(result);
     fpflags::clear(state);

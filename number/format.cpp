@@ -8,20 +8,32 @@
 
 namespace {
 
-int print(char* out, std::size_t size, char const* format, double x)
+int print(char* out, std::size_t size, const char* format, double x)
 {
     return std::snprintf(out, size, format, x);
 }
 
-int print(char* out, std::size_t size, char const* format, __float128 x)
+int print(char* out, std::size_t size, const char* format, __float128 x)
 {
     return quadmath_snprintf(out, size, format, x);
 }
 
-char const* integerFormat(double) { return "%.0f"; }
-char const* integerFormat(__float128) { return "%.0Qf"; }
-char const* conversionBuilder(double) { return "%%.%df"; }
-char const* conversionBuilder(__float128) { return "%%.%dQf"; }
+const char* integerFormat(double)
+{
+    return "%.0f";
+}
+const char* integerFormat(__float128)
+{
+    return "%.0Qf";
+}
+const char* conversionBuilder(double)
+{
+    return "%%.%df";
+}
+const char* conversionBuilder(__float128)
+{
+    return "%%.%dQf";
+}
 
 // The printing functions report the length they need even when the buffer is
 // too small, so neither the digit count nor the text is ever cut.
@@ -34,7 +46,7 @@ int integerDigits(T x)
 }
 
 template <class T>
-std::string printWhole(char const* conversion, T x)
+std::string printWhole(const char* conversion, T x)
 {
     char buffer[512];
     int length = print(buffer, sizeof buffer, conversion, x);

@@ -26,19 +26,19 @@ __float128 Number::to_flt128() const
     return dbl;
 }
 
-bool Number::operator>(Number const& other) const
+bool Number::operator>(const Number& other) const
 {
     alignModes(*this, other);
     return prec == PREC::DOUBLE ? dbl > other.dbl : flt128 > other.flt128;
 }
 
-bool Number::operator<(Number const& other) const
+bool Number::operator<(const Number& other) const
 {
     alignModes(*this, other);
     return prec == PREC::DOUBLE ? dbl < other.dbl : flt128 < other.flt128;
 }
 
-bool Number::operator==(Number const& other) const
+bool Number::operator==(const Number& other) const
 {
     alignModes(*this, other);
     return prec == PREC::DOUBLE ? dbl == other.dbl : flt128 == other.flt128;

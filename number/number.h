@@ -38,21 +38,21 @@ public:
     mutable PREC prec;
 
     Number();                         // +0.0 in PREC::DOUBLE
-    Number(double const& x);          // x in PREC::DOUBLE, whatever x is
-    Number(__float128 const& x);      // x in PREC::FLT128, even when x is exact in double
-    Number(char const* text);         // strtod syntax; picks the mode by exactness, or-s EXC_* bits
-    Number(std::string const& text);  // as the char const* form, up to the first NUL
+    Number(const double& x);          // x in PREC::DOUBLE, whatever x is
+    Number(const __float128& x);      // x in PREC::FLT128, even when x is exact in double
+    Number(const char* text);         // strtod syntax; picks the mode by exactness, or-s EXC_* bits
+    Number(const std::string& text);  // as the char const* form, up to the first NUL
 
     // Conversion between modes. To FLT128 is exact; to DOUBLE rounds to nearest.
     void setPrecision(PREC p);
-    double to_double() const;       // the flt128 value rounded to double
-    __float128 to_flt128() const;   // the dbl value extended exactly
+    double to_double() const;      // the flt128 value rounded to double
+    __float128 to_flt128() const;  // the dbl value extended exactly
 
     // IEEE comparisons across modes: the DOUBLE operand is promoted in place
     // when the modes differ. They leave `num_except` alone.
-    bool operator>(Number const& other) const;
-    bool operator<(Number const& other) const;
-    bool operator==(Number const& other) const;
+    bool operator>(const Number& other) const;
+    bool operator<(const Number& other) const;
+    bool operator==(const Number& other) const;
 
     // Or-s the bits for the raised exception flags and for this value's class
     // (infinity, NaN) into `num_except`, then clears the flags.
@@ -85,21 +85,21 @@ public:
     Number operator/(Number& other);
 
     // Functions; none changes this number.
-    Number abs() const;                            // same mode, no flags
-    Number negate() const;                         // same mode, no flags
-    Number pow(const Number& exponent) const;      // always PREC::FLT128
-    Number root(const Number& index) const;        // this ^ (1 / index), always PREC::FLT128
-    Number factorial() const;                      // product for counts, +inf at negative integers,
-                                                   // gamma(x + 1) otherwise
+    Number abs() const;                        // same mode, no flags
+    Number negate() const;                     // same mode, no flags
+    Number pow(const Number& exponent) const;  // always PREC::FLT128
+    Number root(const Number& index) const;    // this ^ (1 / index), always PREC::FLT128
+    Number factorial() const;                  // product for counts, +inf at negative integers,
+                                               // gamma(x + 1) otherwise
 };
 
 // The value constructors are defined here so that the arithmetic, which builds
 // a result per operation, and the text conversion do not pay a call for each.
 inline Number::Number() : dbl(0.0), flt128(0), prec(PREC::DOUBLE) {}
 
-inline Number::Number(double const& x) : dbl(x), flt128(0), prec(PREC::DOUBLE) {}
+inline Number::Number(const double& x) : dbl(x), flt128(0), prec(PREC::DOUBLE) {}
 
-inline Number::Number(__float128 const& x) : dbl(0.0), flt128(x), prec(PREC::FLT128) {}
+inline Number::Number(const __float128& x) : dbl(0.0), flt128(x), prec(PREC::FLT128) {}
 
 // Snap a value within 1e-9 (double) or 1e-30 (binary128) of an integer onto it.
 double roundError(double x);

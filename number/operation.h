@@ -15,7 +15,7 @@ inline fpflags::State beginOperation()
 
 // testFlags with flags already read: or-s the bits for them and for the
 // class of `result` into the register, then clears the flags.
-void recordOutcome(Number const& result, fpflags::State state);
+void recordOutcome(const Number& result, fpflags::State state);
 
 // Wraps a computed value, pinned before the flags are read, and records the
 // outcome of the computation in the register.
@@ -29,7 +29,7 @@ Number finishOperation(T value)
 }
 
 // The value in binary128, widened exactly from double mode when needed.
-inline __float128 wideValue(Number const& number)
+inline __float128 wideValue(const Number& number)
 {
     return number.prec == PREC::DOUBLE ? number.to_flt128() : number.flt128;
 }

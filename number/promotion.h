@@ -5,14 +5,14 @@
 #include "number/number.h"
 
 // Writes only the mutable fields, so that const operands can be promoted.
-inline void promote(Number const& number)
+inline void promote(const Number& number)
 {
     number.flt128 = number.dbl;
     number.prec = PREC::FLT128;
 }
 
 // Promotes whichever operand is in double mode when the modes differ.
-inline void alignModes(Number const& a, Number const& b)
+inline void alignModes(const Number& a, const Number& b)
 {
     if (a.prec == b.prec)
         return;

@@ -4,7 +4,7 @@
 
 namespace {
 
-Number fromText(char const* text)
+Number fromText(const char* text)
 {
     Number number;
     if (convertTextShortcut(text, number))
@@ -14,6 +14,6 @@ Number fromText(char const* text)
 
 }  // namespace
 
-Number::Number(char const* text) : Number(fromText(text)) {}
+Number::Number(const char* text) : Number(fromText(text)) {}
 
-Number::Number(std::string const& text) : Number(text.c_str()) {}
+Number::Number(const std::string& text) : Number(text.c_str()) {}

@@ -9,7 +9,7 @@ namespace {
 
 // The text lies beyond the binary128 range or underflows it: the value is
 // taken from strtod, whose result is an infinity, a zero or a subnormal.
-Number outOfRange(char const* text, __float128 quad)
+Number outOfRange(const char* text, __float128 quad)
 {
     if (isinfq(quad))
         num_except |= signbitq(quad) ? EXC_NEG_INF : EXC_INPUT_INF;
@@ -24,7 +24,7 @@ Number outOfRange(char const* text, __float128 quad)
 
 }  // namespace
 
-Number convertText(char const* text)
+Number convertText(const char* text)
 {
     char* end = nullptr;
     errno = 0;

@@ -7,4 +7,4 @@
 
 // strtoflt128 syntax; or-s EXC_SYNTAX, EXC_INPUT_INF or EXC_NEG_INF into
 // num_except and never clears it.
-Number convertText(char const* text);
+Number convertText(const char* text);

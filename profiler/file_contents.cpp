@@ -7,14 +7,16 @@
 
 #include "profiler/truncation_guard.h"
 
-FileContents::~FileContents() {
+FileContents::~FileContents()
+{
     if (!mapped_)
         return;
     stopGuarding(mapped_);
     munmap(const_cast<char*>(mapped_), mappedSize_);
 }
 
-bool FileContents::load(std::FILE* file) {
+bool FileContents::load(std::FILE* file)
+{
     int fd = fileno(file);
     if (fd >= 0 && map(fd))
         return true;
@@ -24,7 +26,8 @@ bool FileContents::load(std::FILE* file) {
 // Maps a regular file whole, its pages made present at once. Anything that
 // cannot be mapped (an empty file, or one of /proc, whose size says nothing
 // about its contents) is left to reading.
-bool FileContents::map(int fd) {
+bool FileContents::map(int fd)
+{
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
         return false;
@@ -33,12 +36,13 @@ bool FileContents::map(int fd) {
     if (mapped == MAP_FAILED)
         return false;
     guardMappedFile(mapped, size);
-    mapped_ = static_cast<char const*>(mapped);
+    mapped_ = static_cast<const char*>(mapped);
     mappedSize_ = size;
     return true;
 }
 
-bool readAll(std::FILE* file, std::string& contents) {
+bool readAll(std::FILE* file, std::string& contents)
+{
     contents.clear();
     struct stat info {};
     std::size_t chunk = 1 << 16;

@@ -12,8 +12,8 @@
 class FileContents {
 public:
     FileContents() = default;
-    FileContents(FileContents const&) = delete;
-    FileContents& operator=(FileContents const&) = delete;
+    FileContents(const FileContents&) = delete;
+    FileContents& operator=(const FileContents&) = delete;
     ~FileContents();
 
     // Takes in the whole of `file`, freshly opened. Returns false on a read
@@ -25,7 +25,7 @@ public:
 private:
     bool map(int fd);
 
-    char const* mapped_ = nullptr;
+    const char* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
     std::string read_;
 };

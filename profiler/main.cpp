@@ -16,7 +16,8 @@ namespace {
 
 // Reads the file at `path` into `contents`. On failure the C library's report
 // is on standard error and the result is false.
-bool loadFile(char const* path, FileContents& contents) {
+bool loadFile(const char* path, FileContents& contents)
+{
     std::FILE* file = std::fopen(path, "r");
     if (!file) {
         std::perror("fopen");
@@ -32,14 +33,16 @@ bool loadFile(char const* path, FileContents& contents) {
 // A report that cannot be written is lost, and saying so is the least the
 // program owes to whoever reads its exit status. The error number is still
 // that of the failed write: nothing runs between it and this check.
-bool reportedWriteFailure() {
+bool reportedWriteFailure()
+{
     if (std::cout)
         return false;
     std::perror("write");
     return true;
 }
 
-int runProfiler(int argc, char** argv) {
+int runProfiler(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
         return 1;
@@ -68,12 +71,13 @@ int runProfiler(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // A file larger than the memory left (or an endless one such as
     // /dev/zero) ends with a message rather than an abort.
     try {
         return runProfiler(argc, argv);
-    } catch (std::bad_alloc const&) {
+    } catch (const std::bad_alloc&) {
         std::fputs("profiler: out of memory\n", stderr);
         return 1;
     }

@@ -18,7 +18,8 @@ constexpr std::size_t largeBlock = std::size_t{1} << 20;
 // the blocks given back: a run that came a few seconds after the last one
 // then took a third of a second longer for its 480 MB of values than with
 // small pages.
-void* allocatePrefaulted(std::size_t bytes) {
+void* allocatePrefaulted(std::size_t bytes)
+{
     if (bytes < largeBlock)
         return ::operator new(bytes);
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
@@ -27,7 +28,8 @@ void* allocatePrefaulted(std::size_t bytes) {
     return block;
 }
 
-void freePrefaulted(void* block, std::size_t bytes) noexcept {
+void freePrefaulted(void* block, std::size_t bytes) noexcept
+{
     if (bytes < largeBlock)
         ::operator delete(block);
     else

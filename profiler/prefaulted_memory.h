@@ -23,7 +23,9 @@ struct PrefaultedAllocator {
 
     PrefaultedAllocator() = default;
     template <typename U>
-    PrefaultedAllocator(PrefaultedAllocator<U> const&) {}
+    PrefaultedAllocator(const PrefaultedAllocator<U>&)
+    {
+    }
 
     T* allocate(std::size_t count) { return static_cast<T*>(allocatePrefaulted(count * sizeof(T))); }
     void deallocate(T* block, std::size_t count) noexcept { freePrefaulted(block, count * sizeof(T)); }
@@ -31,11 +33,13 @@ struct PrefaultedAllocator {
     // Room that resize() makes is left as it is, to be overwritten: filling
     // it with zeros first would be a pass over all of it for nothing.
     template <typename U>
-    void construct(U* at) noexcept {
+    void construct(U* at) noexcept
+    {
         ::new (static_cast<void*>(at)) U;
     }
     template <typename U, typename... Args>
-    void construct(U* at, Args&&... args) {
+    void construct(U* at, Args&&... args)
+    {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
 

@@ -13,4 +13,4 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to);
 void writeLoaded(std::ostream& out, std::size_t tokenCount);
 
 // The four phase times, the total from T0 to T7, an empty line and the result.
-void writeReport(std::ostream& out, StddevRun const& run);
+void writeReport(std::ostream& out, const StddevRun& run);

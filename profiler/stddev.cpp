@@ -31,7 +31,8 @@ using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 // The general route stays out of line: inlined, its buffer and calls would
 // keep the shortcut's call out of the loop over the tokens, and cost every
 // token a call of its own (6 % of the user time of a file of integers).
-[[gnu::noinline]] void convertGenerally(std::string_view token, Number& value) {
+[[gnu::noinline]] void convertGenerally(std::string_view token, Number& value)
+{
     if (token.size() > maxTokenLength) {
         value = Number(std::string(token));
         return;
@@ -42,18 +43,26 @@ using Values = std::vector<Number, PrefaultedAllocator<Number>>;
     value = Number(text.data());
 }
 
-void convertToken(std::string_view token, std::string_view file, Number& value) {
+void convertToken(std::string_view token, std::string_view file, Number& value)
+{
     if (!convertTextShortcut(token, file, value))
         convertGenerally(token, value);
 }
 
 // What may be read around a token: the whole file for a token list, the
 // token alone for a token of its own.
-std::string_view readableAround(TokenList const& tokens, std::string_view) { return tokens.text(); }
-std::string_view readableAround(std::vector<std::string> const&, std::string_view token) { return token; }
+std::string_view readableAround(const TokenList& tokens, std::string_view)
+{
+    return tokens.text();
+}
+std::string_view readableAround(const std::vector<std::string>&, std::string_view token)
+{
+    return token;
+}
 
 template <typename Tokens>
-Values parseValues(Tokens const& tokens) {
+Values parseValues(const Tokens& tokens)
+{
     Values values;
     values.reserve(tokens.size());
     for (std::string_view token : tokens)
@@ -61,7 +70,8 @@ Values parseValues(Tokens const& tokens) {
     return values;
 }
 
-void accumulate(Values& values, Sums& sums) {
+void accumulate(Values& values, Sums& sums)
+{
     addValuesAndSquares(values, sums.sum, sums.sumOfSquares);
 }
 
@@ -69,7 +79,8 @@ void accumulate(Values& values, Sums& sums) {
 // can come out a few units of the last place below zero; that is rounding
 // noise, and its square root would print as not-a-number. A negative infinity
 // is no rounding noise and stays as it is.
-void clampNegativeToZero(Number& variance) {
+void clampNegativeToZero(Number& variance)
+{
     Number zero(0.0);
     Number minusInfinity(-std::numeric_limits<double>::infinity());
     if (variance < zero && minusInfinity < variance)
@@ -83,7 +94,8 @@ struct Results {
 };
 
 // (sum of squares - N * mean * mean) / (N - 1), then the square root.
-void computeStddev(Sums& sums, std::uint64_t count, Results& out) {
+void computeStddev(Sums& sums, std::uint64_t count, Results& out)
+{
     Number n(static_cast<double>(count));
     Number n1(static_cast<double>(count - 1));
     out.mean = sums.sum / n;
@@ -96,7 +108,8 @@ void computeStddev(Sums& sums, std::uint64_t count, Results& out) {
 }
 
 template <typename Tokens>
-StddevRun runPhases(Tokens const& tokens) {
+StddevRun runPhases(const Tokens& tokens)
+{
     StddevRun run;
     auto& t = run.marks;
 
@@ -122,6 +135,12 @@ StddevRun runPhases(Tokens const& tokens) {
 
 }  // namespace
 
-StddevRun runStddev(TokenList const& tokens) { return runPhases(tokens); }
+StddevRun runStddev(const TokenList& tokens)
+{
+    return runPhases(tokens);
+}
 
-StddevRun runStddev(std::vector<std::string> const& tokens) { return runPhases(tokens); }
+StddevRun runStddev(const std::vector<std::string>& tokens)
+{
+    return runPhases(tokens);
+}

@@ -20,5 +20,5 @@ struct StddevRun {
 // Runs every phase over `tokens` (at least two of them) and keeps the clock
 // readings around each. Texts that are not numbers count with the value the
 // Number text constructor gives them.
-StddevRun runStddev(TokenList const& tokens);
-StddevRun runStddev(std::vector<std::string> const& tokens);
+StddevRun runStddev(const TokenList& tokens);
+StddevRun runStddev(const std::vector<std::string>& tokens);

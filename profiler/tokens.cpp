@@ -15,7 +15,8 @@ namespace {
 
 // The profiler never changes its locale, so "%s" skips exactly the white space
 // of the "C" locale: ' ' and '\t' to '\r'.
-bool isWhiteSpace(char c) {
+bool isWhiteSpace(char c)
+{
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
@@ -27,16 +28,21 @@ constexpr std::size_t countingBlockSize = 4 * blockSize;  // one 64-bit mask
 
 using Block = __m128i;
 
-Block load(char const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+Block load(const char* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
-unsigned whiteSpaceMask(Block bytes) {
+unsigned whiteSpaceMask(Block bytes)
+{
     __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
     __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, control)));
 }
 
-unsigned nulMask(Block bytes) {
+unsigned nulMask(Block bytes)
+{
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
 }
 
@@ -44,33 +50,43 @@ unsigned nulMask(Block bytes) {
 
 using Block = std::array<char, blockSize>;
 
-Block load(char const* p) {
+Block load(const char* p)
+{
     Block block;
     std::memcpy(block.data(), p, blockSize);
     return block;
 }
 
 template <typename Test>
-unsigned maskOf(Block const& bytes, Test test) {
+unsigned maskOf(const Block& bytes, Test test)
+{
     unsigned mask = 0;
     for (std::size_t i = 0; i < blockSize; ++i)
         mask |= unsigned{test(bytes[i])} << i;
     return mask;
 }
 
-unsigned whiteSpaceMask(Block const& bytes) { return maskOf(bytes, isWhiteSpace); }
+unsigned whiteSpaceMask(const Block& bytes)
+{
+    return maskOf(bytes, isWhiteSpace);
+}
 
-unsigned nulMask(Block const& bytes) {
+unsigned nulMask(const Block& bytes)
+{
     return maskOf(bytes, [](char c) { return c == '\0'; });
 }
 
 #endif
 
 // The number of tokens "%63s" makes of a run of `length` non-blank bytes.
-std::size_t piecesOf(std::size_t length) { return (length + maxTokenLength - 1) / maxTokenLength; }
+std::size_t piecesOf(std::size_t length)
+{
+    return (length + maxTokenLength - 1) / maxTokenLength;
+}
 
 // Bit i stands for byte i of the 64 bytes at `block`.
-std::uint64_t whiteSpaceMask64(char const* block) {
+std::uint64_t whiteSpaceMask64(const char* block)
+{
     std::uint64_t blank = 0;
     for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
         blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
@@ -78,7 +94,8 @@ std::uint64_t whiteSpaceMask64(char const* block) {
 }
 
 // Bit i is set when byte i of the 64 bytes at `block` is NUL.
-std::uint64_t nulMask64(char const* block) {
+std::uint64_t nulMask64(const char* block)
+{
     std::uint64_t nul = 0;
     for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
         nul |= std::uint64_t{nulMask(load(block + i))} << i;
@@ -89,7 +106,8 @@ std::uint64_t nulMask64(char const* block) {
 // token, and notes whether it holds a NUL byte.
 class TokenCounter {
 public:
-    void add(char const* block) {
+    void add(const char* block)
+    {
         addBits(~whiteSpaceMask64(block));
         nulBytes_ |= nulMask64(block);
     }
@@ -97,7 +115,8 @@ public:
     bool hasNul() const { return nulBytes_ != 0; }
 
 private:
-    void addBits(std::uint64_t tokenBytes) {
+    void addBits(std::uint64_t tokenBytes)
+    {
         if (tokenBytes == ~std::uint64_t{0}) {
             run_ += countingBlockSize;
             return;
@@ -128,7 +147,9 @@ struct TextShape {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-TextShape shapeOf(std::string_view text) {
+TextShape
+shapeOf(std::string_view text)
+{
     TokenCounter counter;
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
@@ -141,7 +162,8 @@ TextShape shapeOf(std::string_view text) {
 }
 
 // The first non-blank byte at or after `pos`, or the end of the text.
-std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
+std::size_t skipWhiteSpace(std::string_view text, std::size_t pos)
+{
     for (; pos + blockSize <= text.size(); pos += blockSize) {
         unsigned tokenBytes = ~whiteSpaceMask(load(text.data() + pos)) & 0xffff;
         if (tokenBytes != 0)
@@ -157,7 +179,8 @@ struct Run {
     bool hasNul;
 };
 
-Run skipRun(std::string_view text, std::size_t pos) {
+Run skipRun(std::string_view text, std::size_t pos)
+{
     bool hasNul = false;
     for (; pos + blockSize <= text.size(); pos += blockSize) {
         Block bytes = load(text.data() + pos);
@@ -174,7 +197,8 @@ Run skipRun(std::string_view text, std::size_t pos) {
 
 // Calls `visit` with the pieces "%63s" makes of the run [start, end).
 template <typename Visit>
-void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Visit& visit) {
+void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Visit& visit)
+{
     for (; start < end; start += maxTokenLength)
         visit(text.substr(start, std::min(end - start, maxTokenLength)));
 }
@@ -182,7 +206,8 @@ void forEachPiece(std::string_view text, std::size_t start, std::size_t end, Vis
 // Calls `visit` with the text of every token, in order. Like the conversion's
 // NUL-terminated buffer, a token's text ends at its first NUL byte.
 template <typename Visit>
-void forEachToken(std::string_view text, Visit visit) {
+void forEachToken(std::string_view text, Visit visit)
+{
     for (std::size_t pos = skipWhiteSpace(text, 0); pos < text.size(); pos = skipWhiteSpace(text, pos)) {
         Run run = skipRun(text, pos);
         auto visitUpToNul = [&](std::string_view piece) {
@@ -199,7 +224,8 @@ void forEachToken(std::string_view text, Visit visit) {
 // mispredicted branch. Writes at most `room` entries at `out`; returns how many
 // it wrote, or nothing when the text holds more tokens than that (a mapped
 // file can change between the counting and the writing).
-std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::uint64_t* out, std::size_t room) {
+std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::uint64_t* out, std::size_t room)
+{
     std::uint64_t* const first = out;
     std::uint64_t* const limit = out + room;
     auto write = [&](std::size_t offset, std::size_t length) {
@@ -211,7 +237,7 @@ std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::ui
     std::size_t runStart = 0;  // of the run that reaches the end of the last block
     bool inRun = false;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
-    auto scanBlock = [&](char const* block, std::size_t pos) {
+    auto scanBlock = [&](const char* block, std::size_t pos) {
         std::uint64_t nonBlank = ~whiteSpaceMask64(block);
         std::uint64_t edges = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
@@ -258,7 +284,8 @@ std::optional<std::size_t> writeEntriesWithoutNul(std::string_view text, std::ui
 
 }  // namespace
 
-TokenList splitTokenList(std::string_view text) {
+TokenList splitTokenList(std::string_view text)
+{
     // Counting first lets the list take exactly the room it needs instead of
     // doubling its way up to millions of entries.
     TextShape shape = shapeOf(text);
@@ -278,7 +305,8 @@ TokenList splitTokenList(std::string_view text) {
     return tokens;
 }
 
-std::vector<std::string> splitTokens(std::string_view text) {
+std::vector<std::string> splitTokens(std::string_view text)
+{
     TokenList tokens = splitTokenList(text);
     return std::vector<std::string>(tokens.begin(), tokens.end());
 }

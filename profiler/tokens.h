@@ -29,22 +29,24 @@ public:
         using reference = std::string_view;
 
         Iterator() = default;
-        Iterator(char const* text, std::uint64_t const* entry) : text_(text), entry_(entry) {}
+        Iterator(const char* text, const std::uint64_t* entry) : text_(text), entry_(entry) {}
         std::string_view operator*() const { return TokenList::view(text_, *entry_); }
-        Iterator& operator++() {
+        Iterator& operator++()
+        {
             ++entry_;
             return *this;
         }
-        Iterator operator++(int) {
+        Iterator operator++(int)
+        {
             Iterator before = *this;
             ++entry_;
             return before;
         }
-        bool operator==(Iterator const& other) const { return entry_ == other.entry_; }
+        bool operator==(const Iterator& other) const { return entry_ == other.entry_; }
 
     private:
-        char const* text_ = nullptr;
-        std::uint64_t const* entry_ = nullptr;
+        const char* text_ = nullptr;
+        const std::uint64_t* entry_ = nullptr;
     };
 
     // An empty list of tokens of `text`, which has to outlive the list.
@@ -54,7 +56,8 @@ public:
     std::string_view text() const { return text_; }
 
     // The entry of the token of `length` (at most maxTokenLength) bytes at `offset` in the text.
-    static std::uint64_t entry(std::size_t offset, std::size_t length) {
+    static std::uint64_t entry(std::size_t offset, std::size_t length)
+    {
         return std::uint64_t{offset} << lengthBits | length;
     }
 
@@ -64,7 +67,8 @@ public:
     // For a splitter that knows how many tokens it finds: room for `count`
     // entries to be written in place of the list's own, of which it then
     // keeps the first `written`.
-    std::uint64_t* room(std::size_t count) {
+    std::uint64_t* room(std::size_t count)
+    {
         entries_.resize(count);
         return entries_.data();
     }
@@ -80,7 +84,8 @@ private:
     static constexpr unsigned lengthBits = 6;
     static_assert(maxTokenLength < (1u << lengthBits));
 
-    static std::string_view view(char const* text, std::uint64_t entry) {
+    static std::string_view view(const char* text, std::uint64_t entry)
+    {
         return {text + (entry >> lengthBits), static_cast<std::size_t>(entry & ((1u << lengthBits) - 1))};
     }
 

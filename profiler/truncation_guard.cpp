@@ -13,7 +13,8 @@ constexpr char lostDataMessage[] = "profiler: the file shrank or failed while it
 std::uintptr_t guardedStart = 0;
 std::size_t guardedSize = 0;
 
-void onBusError(int signal, siginfo_t* info, void*) {
+void onBusError(int signal, siginfo_t* info, void*)
+{
     // A positive code marks a fault of the process itself, not a signal sent to it.
     auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     if (info->si_code > 0 && address - guardedStart < guardedSize) {
@@ -30,7 +31,8 @@ void onBusError(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
-void guardMappedFile(void const* start, std::size_t size) {
+void guardMappedFile(const void* start, std::size_t size)
+{
     guardedStart = reinterpret_cast<std::uintptr_t>(start);
     guardedSize = size;
     struct sigaction action {};
@@ -40,7 +42,8 @@ void guardMappedFile(void const* start, std::size_t size) {
     sigaction(SIGBUS, &action, nullptr);
 }
 
-void stopGuarding(void const* start) {
+void stopGuarding(const void* start)
+{
     if (reinterpret_cast<std::uintptr_t>(start) == guardedStart)
         guardedSize = 0;
 }

@@ -8,6 +8,6 @@
 // Guards the mapping of `size` bytes at `start`, in place of any guarded
 // before, until stopGuarding(start). A bus error anywhere else ends the
 // process as it would without the guard.
-void guardMappedFile(void const* start, std::size_t size);
+void guardMappedFile(const void* start, std::size_t size);
 // Before the mapping at `start` goes away; nothing when another one is guarded.
-void stopGuarding(void const* start);
+void stopGuarding(const void* start);

@@ -19,7 +19,8 @@ namespace {
 constexpr std::size_t tokenCount = 1'000'000;
 
 // One number a line, of the three shapes of bench/profiler/compare.py.
-std::string numberLines(char shape) {
+std::string numberLines(char shape)
+{
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> integer(0, 999'999), whole(0, 9'999), places(1, 6), coin(0, 1);
     std::string text;
@@ -38,7 +39,8 @@ std::string numberLines(char shape) {
     return text;
 }
 
-void splitting(benchmark::State& state, char shape) {
+void splitting(benchmark::State& state, char shape)
+{
     std::string const text = numberLines(shape);
     for (auto _ : state) {
         TokenList tokens = splitTokenList(text);
@@ -54,7 +56,8 @@ BENCHMARK_CAPTURE(splitting, mix, 'm')->Unit(benchmark::kMillisecond);
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // The decimals as a file in the system's cache, taken in by mapping or by reading.
-void takingInAFile(benchmark::State& state, bool mapped) {
+void takingInAFile(benchmark::State& state, bool mapped)
+{
     std::string const text = numberLines('d');
     File file(std::tmpfile(), &std::fclose);
     std::fwrite(text.data(), 1, text.size(), file.get());
@@ -79,8 +82,9 @@ BENCHMARK_CAPTURE(takingInAFile, read, false)->Unit(benchmark::kMillisecond);
 // The value list reserved and filled once, front to back; the values
 // themselves are cheap, so the time is mostly that of the fresh memory.
 template <typename Allocator>
-void valueListFirstFill(benchmark::State& state) {
-    auto const count = static_cast<std::size_t>(state.range(0));
+void valueListFirstFill(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         std::vector<Number, Allocator> values;
         values.reserve(count);
@@ -90,8 +94,14 @@ void valueListFirstFill(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK_TEMPLATE(valueListFirstFill, std::allocator<Number>)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(valueListFirstFill, PrefaultedAllocator<Number>)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(valueListFirstFill, std::allocator<Number>)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(valueListFirstFill, PrefaultedAllocator<Number>)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -19,16 +19,31 @@ using quad::packed::Value;
 template <PREC mode>
 using Local = std::conditional_t<mode == PREC::DOUBLE, double, Value>;
 
-void load(Number const& number, double& local) { local = number.dbl; }
-void load(Number const& number, Value& local) { local = quad::packed::fromQuad(number.flt128); }
+void load(const Number& number, double& local)
+{
+    local = number.dbl;
+}
+void load(const Number& number, Value& local)
+{
+    local = quad::packed::fromQuad(number.flt128);
+}
 
-Number stored(double local) { return Number(local); }
-Number stored(Value local) { return Number(quad::packed::toQuad(local)); }
+Number stored(double local)
+{
+    return Number(local);
+}
+Number stored(Value local)
+{
+    return Number(quad::packed::toQuad(local));
+}
 
 // Binary128 operations go the faster routes of quad_packed.h where those
 // take them, and the general unpacked arithmetic, the reference, for the
 // values that they leave. Double ones are the same either way.
-enum class Route { fast, general };
+enum class Route {
+    fast,
+    general
+};
 
 // The operations where they can raise nothing but inexact; false elsewhere.
 template <Route>
@@ -77,7 +92,7 @@ template <Route route>
 // The square in the mode of the sum of squares, as `sumOfSquares += s`
 // aligns it. A plain double square is normal.
 template <class Same>
-void widen(Same const& square, Same& same)
+void widen(const Same& square, Same& same)
 {
     same = square;
 }
@@ -125,8 +140,7 @@ template <Route route, PREC sumMode, PREC squaresMode>
 {
     Local<sumMode> value, total, square;
     Local<squaresMode> wideSquare, totalOfSquares;
-    if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) ||
-        !plainSquare<route>(value, square))
+    if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) || !plainSquare<route>(value, square))
         return false;
     widen(square, wideSquare);
     if (!plainSum<route>(sums.totalOfSquares, wideSquare, totalOfSquares))
@@ -137,8 +151,14 @@ template <Route route, PREC sumMode, PREC squaresMode>
 
 // Whether a binary128 sum may take values on the faster route: its
 // exponent then stays as it is, and so it may for the whole run.
-bool takesFastSums(double) { return true; }
-bool takesFastSums(Value sum) { return quad::packed::isSafeExponent(quad::packed::exponentOf(sum)); }
+bool takesFastSums(double)
+{
+    return true;
+}
+bool takesFastSums(Value sum)
+{
+    return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
+}
 
 // Steps on the faster routes, as many as they take. A loop of its own, on
 // copies of the sums that never need an address: so they stay in registers.

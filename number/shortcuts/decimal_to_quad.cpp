@@ -101,9 +101,8 @@ ScaledInteger divideByPowerOfTen(UInt128 m, int k)
 UInt128 decimalToQuadBits(UInt128 m, int e)
 {
     if (e < 0) {
-        std::optional<UInt128> bits = (m >> 64) == 0
-                                          ? divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e)
-                                          : divideByPowerOfTenEstimated(m, -e);
+        std::optional<UInt128> bits = (m >> 64) == 0 ? divideByPowerOfTenEstimated(static_cast<std::uint64_t>(m), -e)
+                                                     : divideByPowerOfTenEstimated(m, -e);
         if (bits)
             return *bits;
     }

@@ -11,8 +11,8 @@ inline std::uint64_t nonDigitBytes(std::uint64_t word)
 {
     constexpr std::uint64_t highBits = 0x8080808080808080;
     std::uint64_t low7 = word & ~highBits;
-    std::uint64_t aboveNine = low7 + 0x4646464646464646;   // high bit where the byte is 0x3a or more
-    std::uint64_t fromZero = low7 + 0x5050505050505050;    // high bit where the byte is 0x30 or more
+    std::uint64_t aboveNine = low7 + 0x4646464646464646;  // high bit where the byte is 0x3a or more
+    std::uint64_t fromZero = low7 + 0x5050505050505050;   // high bit where the byte is 0x30 or more
     return (aboveNine | ~fromZero | word) & highBits;
 }
 
@@ -29,4 +29,7 @@ inline std::uint64_t combineEightDigitValues(std::uint64_t word)
 }
 
 // The value of eight decimal digits.
-inline std::uint64_t parseEightDigits(std::uint64_t word) { return combineEightDigitValues(word - 0x3030303030303030); }
+inline std::uint64_t parseEightDigits(std::uint64_t word)
+{
+    return combineEightDigitValues(word - 0x3030303030303030);
+}

@@ -35,12 +35,12 @@ constexpr Word highImplicitBit = Word{1} << highFractionBits;
 // Word by word from memory and back: through a vector register, the 16-byte
 // value would cost a store and reload on the way between the two kinds of
 // register.
-inline Value fromQuad(__float128 const& x)
+inline Value fromQuad(const __float128& x)
 {
     static_assert(std::endian::native == std::endian::little);
     Value v;
     std::memcpy(&v.low, &x, sizeof v.low);
-    std::memcpy(&v.high, reinterpret_cast<char const*>(&x) + sizeof v.low, sizeof v.high);
+    std::memcpy(&v.high, reinterpret_cast<const char*>(&x) + sizeof v.low, sizeof v.high);
     return v;
 }
 
@@ -50,10 +50,19 @@ inline void store(Value v, __float128& x)
     std::memcpy(reinterpret_cast<char*>(&x) + sizeof v.low, &v.high, sizeof v.high);
 }
 
-inline __float128 toQuad(Value v) { return quadFromBits((Bits{v.high} << 64) | v.low); }
+inline __float128 toQuad(Value v)
+{
+    return quadFromBits((Bits{v.high} << 64) | v.low);
+}
 
-inline int exponentOf(Value v) { return static_cast<int>(v.high >> highFractionBits) & exponentField; }
-inline bool isSafeExponent(int exponent) { return exponent >= lowestSafeExponent && exponent <= highestSafeExponent; }
+inline int exponentOf(Value v)
+{
+    return static_cast<int>(v.high >> highFractionBits) & exponentField;
+}
+inline bool isSafeExponent(int exponent)
+{
+    return exponent >= lowestSafeExponent && exponent <= highestSafeExponent;
+}
 
 // The exact binary128 extension of a double whose exponent field is neither
 // all zeros nor all ones: the same sign and value, the significand moved up.

@@ -44,7 +44,10 @@ struct Unpacked {
     Bits significand;  // with the implicit bit 112
 };
 
-inline bool isNormal(int exponent) { return exponent > 0 && exponent < exponentField; }
+inline bool isNormal(int exponent)
+{
+    return exponent > 0 && exponent < exponentField;
+}
 
 // False for a zero, a subnormal number, an infinity or a NaN.
 inline bool unpack(__float128 x, Unpacked& out)
@@ -56,9 +59,10 @@ inline bool unpack(__float128 x, Unpacked& out)
     return isNormal(out.exponent);
 }
 
-inline __float128 pack(Unpacked const& u)
+inline __float128 pack(const Unpacked& u)
 {
-    return quadFromBits((Bits(u.negative) << 127) | (Bits(u.exponent) << fractionBits) | (u.significand & fractionMask));
+    return quadFromBits((Bits(u.negative) << 127) | (Bits(u.exponent) << fractionBits) |
+                        (u.significand & fractionMask));
 }
 
 inline Bits shiftRightJam(Bits m, int n)
@@ -126,7 +130,7 @@ inline int leadingBit(Bits m)
     return roundWorking(x.negative, x.exponent, m, sum);
 }
 
-[[gnu::always_inline]] inline bool multiply(Unpacked const& x, Unpacked const& y, Unpacked& product)
+[[gnu::always_inline]] inline bool multiply(const Unpacked& x, const Unpacked& y, Unpacked& product)
 {
     // The exact 226-bit product of two significands below 2^113.
     auto a0 = static_cast<std::uint64_t>(x.significand), a1 = static_cast<std::uint64_t>(x.significand >> 64);

@@ -9,9 +9,9 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -41,30 +41,33 @@ constexpr std::array<std::uint64_t, maxDigitsIn64Bits> powersOfTen = [] {
     return powers;
 }();
 
-bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool isDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
 
 // One run of digit characters, [begin, end).
 struct DigitRun {
-    char const* begin;
-    char const* end;
+    const char* begin;
+    const char* end;
     long length() const { return end - begin; }
 };
 
 // Where a text ends: at a given position, for a view into a file, or at its
 // NUL, for the text constructor, which so needs no strlen.
 struct EndPosition {
-    char const* end;
-    bool at(char const* p) const { return p == end; }
+    const char* end;
+    bool at(const char* p) const { return p == end; }
 };
 
 struct EndNul {
-    bool at(char const* p) const { return *p == '\0'; }
+    bool at(const char* p) const { return *p == '\0'; }
 };
 
 template <typename End>
 class Scanner {
 public:
-    Scanner(char const* text, End end) : begin_(text), p_(text), end_(end) {}
+    Scanner(const char* text, End end) : begin_(text), p_(text), end_(end) {}
 
     bool atEnd() const { return end_.at(p_); }
 
@@ -92,7 +95,7 @@ public:
     // texts; beyond them, in a view, eight at a time while eight bytes are left.
     DigitRun digits(std::uint64_t& value)
     {
-        char const* start = p_;
+        const char* start = p_;
         int count = 0;
         for (; count < 8 && atDigit(); ++count, ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
@@ -155,8 +158,8 @@ public:
     }
 
 private:
-    char const* begin_;
-    char const* p_;
+    const char* begin_;
+    const char* p_;
     End end_;
 };
 
@@ -165,7 +168,7 @@ UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
     for (DigitRun run : {integer, fraction}) {
-        char const* p = run.begin;
+        const char* p = run.begin;
         for (; run.end - p >= 8; p += 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
@@ -211,7 +214,7 @@ std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long&
 }
 
 template <typename End>
-std::optional<Decimal> scan(char const* text, End end)
+std::optional<Decimal> scan(const char* text, End end)
 {
     Scanner scanner(text, end);
     Decimal decimal{0, 0, scanner.take('-')};
@@ -307,7 +310,7 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
     auto bytes = reinterpret_cast<unsigned char*>(&out);
     __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
     __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
-    __m128i third = _mm_load_si128(reinterpret_cast<__m128i const*>(modeBytes[prec == PREC::DOUBLE].data()));
+    __m128i third = _mm_load_si128(reinterpret_cast<const __m128i*>(modeBytes[prec == PREC::DOUBLE].data()));
     std::memcpy(bytes, &first, sizeof first);
     std::memcpy(bytes + 16, &second, sizeof second);
     std::memcpy(bytes + 32, &third, sizeof third);
@@ -348,12 +351,12 @@ void storeValue(UInt128 bits, bool negative, Number& out)
 }
 
 template <typename End>
-bool convert(char const* text, End end, Number& out)
+bool convert(const char* text, End end, Number& out)
 {
     std::optional<Decimal> decimal = scan(text, end);
     if (!decimal)
         return false;
-    UInt128 bits = decimal->digits == 0      ? 0
+    UInt128 bits = decimal->digits == 0     ? 0
                    : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
                                             : decimalToQuadBits(decimal->digits, decimal->exponent);
     storeValue(bits, decimal->negative, out);
@@ -373,7 +376,7 @@ constexpr std::array<unsigned char, 2 * windowSize> firstBytesRamp = [] {
 
 __m128i firstBytes(long n)
 {
-    return _mm_loadu_si128(reinterpret_cast<__m128i const*>(firstBytesRamp.data() + windowSize - n));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(firstBytesRamp.data() + windowSize - n));
 }
 
 // The bytes up to the one set in `point`, and that one, set: the point's byte
@@ -388,7 +391,10 @@ __m128i upToPoint(__m128i point)
 }
 
 // The first and the last eight of 16 digit values.
-std::uint64_t leadingEight(__m128i values) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(values)); }
+std::uint64_t leadingEight(__m128i values)
+{
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
+}
 
 std::uint64_t trailingEight(__m128i values)
 {
@@ -398,7 +404,8 @@ std::uint64_t trailingEight(__m128i values)
 // The sixteen digit values of `values`, the first byte the highest digit.
 std::uint64_t combineSixteenDigitValues(__m128i values)
 {
-    return combineEightDigitValues(leadingEight(values)) * powersOfTen[8] + combineEightDigitValues(trailingEight(values));
+    return combineEightDigitValues(leadingEight(values)) * powersOfTen[8] +
+           combineEightDigitValues(trailingEight(values));
 }
 
 // The bits of m / 10^k for m < 10^16 and 0 <= k < 16: the estimated
@@ -421,10 +428,10 @@ UInt128 shortDecimalBits(std::uint64_t m, int k)
 // up by one, and all sixteen digits combined at once. No branch depends on
 // how many digits there are or where the point is, which vary from text to
 // text and would be mispredicted; whether there is a point mostly does not.
-bool convertWindow(char const* begin, char const* end, bool negative, Number& out)
+bool convertWindow(const char* begin, const char* end, bool negative, Number& out)
 {
     long length = end - begin;
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(end - windowSize));
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - windowSize));
     __m128i values = _mm_andnot_si128(firstBytes(windowSize - length), _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
     __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     unsigned nonDigits = ~static_cast<unsigned>(_mm_movemask_epi8(digits)) & 0xffff;
@@ -436,7 +443,8 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
     UInt128 bits;
     if (points == 0) {
         // Up to eight digits, the first eight values are zeros.
-        std::uint64_t m = length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
+        std::uint64_t m =
+            length <= 8 ? combineEightDigitValues(trailingEight(values)) : combineSixteenDigitValues(values);
         if (length <= maxDigitsExactInDouble) {
             storeExactInteger(m, negative, out);
             return true;
@@ -445,7 +453,8 @@ bool convertWindow(char const* begin, char const* end, bool negative, Number& ou
     } else {
         long moved = std::countr_zero(points) + 1;  // the point and the bytes before it
         __m128i movedBytes = upToPoint(pointBytes);
-        values = _mm_or_si128(_mm_and_si128(movedBytes, _mm_slli_si128(values, 1)), _mm_andnot_si128(movedBytes, values));
+        values =
+            _mm_or_si128(_mm_and_si128(movedBytes, _mm_slli_si128(values, 1)), _mm_andnot_si128(movedBytes, values));
         bits = shortDecimalBits(combineSixteenDigitValues(values), static_cast<int>(windowSize - moved));
     }
     storeValue(bits, negative, out);
@@ -461,8 +470,8 @@ bool convertTextShortcut(std::string_view text, Number& out)
 
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
 {
-    char const* begin = text.data();
-    char const* end = begin + text.size();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     bool negative = begin != end && *begin == '-';
     begin += begin != end && (negative || *begin == '+');
     long length = end - begin;
@@ -473,4 +482,7 @@ bool convertTextShortcut(std::string_view text, std::string_view readable, Numbe
     return convertTextShortcut(text, out);
 }
 
-bool convertTextShortcut(char const* text, Number& out) { return convert(text, EndNul{}, out); }
+bool convertTextShortcut(const char* text, Number& out)
+{
+    return convert(text, EndNul{}, out);
+}

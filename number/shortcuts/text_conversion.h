@@ -23,4 +23,4 @@ bool convertTextShortcut(std::string_view text, Number& out);
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out);
 
 // The same for a NUL-terminated text.
-bool convertTextShortcut(char const* text, Number& out);
+bool convertTextShortcut(const char* text, Number& out);

@@ -47,53 +47,42 @@ TEST_P(BridgeEvaluate, ReturnsTheResultLineText)
     EXPECT_EQ(evaluate(GetParam().expr), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BridgeEvaluate, testing::Values(
-    EvaluateCase{"2+3*4", "14"},
-    EvaluateCase{"2*3+1", "7"},
-    EvaluateCase{"fact(5)", "120"},
-    EvaluateCase{"0.1", "0.1"},
-    EvaluateCase{"100000000000000000000", "100000000000000000000"},
-    // abs and neg record nothing of their own, so a non-finite argument shows as such.
-    EvaluateCase{"abs(0/0)", "nan"},
-    EvaluateCase{"neg(1/0)", "-inf"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, BridgeEvaluate,
+    testing::Values(EvaluateCase{"2+3*4", "14"}, EvaluateCase{"2*3+1", "7"}, EvaluateCase{"fact(5)", "120"},
+                    EvaluateCase{"0.1", "0.1"}, EvaluateCase{"100000000000000000000", "100000000000000000000"},
+                    // abs and neg record nothing of their own, so a non-finite argument shows as such.
+                    EvaluateCase{"abs(0/0)", "nan"}, EvaluateCase{"neg(1/0)", "-inf"}));
 
 // Behind the separator at most ten characters are kept, truncated, zeros and all.
-INSTANTIATE_TEST_SUITE_P(Cut, BridgeEvaluate, testing::Values(
-    EvaluateCase{"1/3", "0.3333333333"},
-    EvaluateCase{"2/3", "0.6666666666"},
-    EvaluateCase{"1/10", "0.1000000000"},
-    EvaluateCase{"-1/3", "-0.3333333333"},
-    EvaluateCase{"123456/1000", "123.4560000000"},
-    EvaluateCase{"112345678901/100000000000", "1.1234567890"},
-    EvaluateCase{"1.1234567891", "1.1234567891"},
-    EvaluateCase{"1.12345678912", "1.1234567891"},
-    EvaluateCase{"2.5", "2.5"}));
+INSTANTIATE_TEST_SUITE_P(Cut, BridgeEvaluate,
+                         testing::Values(EvaluateCase{"1/3", "0.3333333333"}, EvaluateCase{"2/3", "0.6666666666"},
+                                         EvaluateCase{"1/10", "0.1000000000"}, EvaluateCase{"-1/3", "-0.3333333333"},
+                                         EvaluateCase{"123456/1000", "123.4560000000"},
+                                         EvaluateCase{"112345678901/100000000000", "1.1234567890"},
+                                         EvaluateCase{"1.1234567891", "1.1234567891"},
+                                         EvaluateCase{"1.12345678912", "1.1234567891"}, EvaluateCase{"2.5", "2.5"}));
 
-INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate, testing::Values(
-    EvaluateCase{"0/0", "Error 2"},
-    EvaluateCase{"pow(-8,0.5)", "Error 2"},
-    EvaluateCase{"nroot(-8,3)", "Error 2"},
-    EvaluateCase{"1.2.3", "Error 4"},
-    EvaluateCase{beyondRange, "Error 8"},
-    EvaluateCase{belowRange, "Error 10"},
-    EvaluateCase{"-1/0", "Error 12"},
-    EvaluateCase{"-fact(171)", "Error 10"},
-    EvaluateCase{"fact(171)", "Error 20"},
-    EvaluateCase{twoTo1023 + "*" + twoTo1023, "Error 20"},
-    EvaluateCase{"1/0", "Error 22"},
-    EvaluateCase{"fact(-1)", "Error 22"},
-    EvaluateCase{"pow(0,-1)", "Error 22"},
-    EvaluateCase{"neg(" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
-    EvaluateCase{"(0-" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
-    EvaluateCase{"pow(10,-5000)", "Error 40"},
-    EvaluateCase{"10^-5000", "Error 40"},
-    EvaluateCase{"fact(4294967295.5)", "Error 62"}));
+INSTANTIATE_TEST_SUITE_P(Errors, BridgeEvaluate,
+                         testing::Values(EvaluateCase{"0/0", "Error 2"}, EvaluateCase{"pow(-8,0.5)", "Error 2"},
+                                         EvaluateCase{"nroot(-8,3)", "Error 2"}, EvaluateCase{"1.2.3", "Error 4"},
+                                         EvaluateCase{beyondRange, "Error 8"}, EvaluateCase{belowRange, "Error 10"},
+                                         EvaluateCase{"-1/0", "Error 12"}, EvaluateCase{"-fact(171)", "Error 10"},
+                                         EvaluateCase{"fact(171)", "Error 20"},
+                                         EvaluateCase{twoTo1023 + "*" + twoTo1023, "Error 20"},
+                                         EvaluateCase{"1/0", "Error 22"}, EvaluateCase{"fact(-1)", "Error 22"},
+                                         EvaluateCase{"pow(0,-1)", "Error 22"},
+                                         EvaluateCase{"neg(" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
+                                         EvaluateCase{"(0-" + twoTo1023 + ")*" + twoTo1023, "Error 30"},
+                                         EvaluateCase{"pow(10,-5000)", "Error 40"},
+                                         EvaluateCase{"10^-5000", "Error 40"},
+                                         EvaluateCase{"fact(4294967295.5)", "Error 62"}));
 
 // An unknown name drops its argument, whose operation then is the last one,
 // and goes on with the literal after it, whose bits are added.
-INSTANTIATE_TEST_SUITE_P(LetterDigits, BridgeEvaluate, testing::Values(
-    EvaluateCase{"fac(0/0)" + beyondRange, "Error a"},
-    EvaluateCase{"fac(1/0)" + beyondRange, "Error 2a"}));
+INSTANTIATE_TEST_SUITE_P(LetterDigits, BridgeEvaluate,
+                         testing::Values(EvaluateCase{"fac(0/0)" + beyondRange, "Error a"},
+                                         EvaluateCase{"fac(1/0)" + beyondRange, "Error 2a"}));
 
 TEST(BridgeEvaluateTwice, EachCallStartsFromAClearRegister)
 {
@@ -148,14 +137,13 @@ TEST(BridgeMetaObject, EvaluateIsCallableByName)
     EXPECT_EQ(bridge.parent(), nullptr);
 
     QString result;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&bridge, "evaluate", Qt::DirectConnection,
-                                          Q_RETURN_ARG(QString, result), Q_ARG(QString, QString("1/3"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&bridge, "evaluate", Qt::DirectConnection, Q_RETURN_ARG(QString, result),
+                                          Q_ARG(QString, QString("1/3"))));
     EXPECT_EQ(result, "0.3333333333");
 
     // Without a return slot the call still runs.
     num_except = 0;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&bridge, "evaluate", Qt::DirectConnection,
-                                          Q_ARG(QString, QString("1/0"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&bridge, "evaluate", Qt::DirectConnection, Q_ARG(QString, QString("1/0"))));
     EXPECT_EQ(num_except, EXC_INVALID | EXC_OVERFLOW);
 }
 

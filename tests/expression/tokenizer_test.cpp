@@ -12,9 +12,9 @@ namespace {
 // Opens the scanning state to the tests, so that look-ahead can be checked
 // against the position it must not move.
 struct OpenTokenizer : Tokenizer {
-    using Tokenizer::Tokenizer;
     using Tokenizer::current;
     using Tokenizer::pos;
+    using Tokenizer::Tokenizer;
 };
 
 using test_support::PrintTo;
@@ -65,31 +65,44 @@ TEST_P(TokenizerSplit, YieldsTokensThenEndOfInput)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TokenizerSplit, testing::Values(
-    SplitCase{"Empty", "", {}},
-    SplitCase{"WhiteSpaceOnly", " \t\n\v\f\r", {}},
-    SplitCase{"SpacesAndTabAround", " \t12+x ", {{"12", NUMBER}, {"+", OPERATOR}, {"x", NAME}}},
-    SplitCase{"AllOperatorCharacters", "+-*/^(),",
-              {{"+", OPERATOR}, {"-", OPERATOR}, {"*", OPERATOR}, {"/", OPERATOR},
-               {"^", OPERATOR}, {"(", OPERATOR}, {")", OPERATOR}, {",", OPERATOR}}},
-    SplitCase{"PointsInsideLiteral", "1.2.3", {{"1.2.3", NUMBER}}},
-    SplitCase{"DoublePoint", "1..2", {{"1..2", NUMBER}}},
-    SplitCase{"TrailingPoint", "12.", {{"12.", NUMBER}}},
-    SplitCase{"PointCannotStartLiteral", ".5", {{".", OPERATOR}, {"5", NUMBER}}},
-    SplitCase{"NameThenDigits", "abs2", {{"abs", NAME}, {"2", NUMBER}}},
-    SplitCase{"DigitsThenName", "2abs", {{"2", NUMBER}, {"abs", NAME}}},
-    SplitCase{"UnderscoreSplitsName", "a_b", {{"a", NAME}, {"_", OPERATOR}, {"b", NAME}}},
-    SplitCase{"FunctionCall", "nroot(16,4)",
-              {{"nroot", NAME}, {"(", OPERATOR}, {"16", NUMBER}, {",", OPERATOR},
-               {"4", NUMBER}, {")", OPERATOR}}},
-    SplitCase{"NoExponentNotation", "2e5", {{"2", NUMBER}, {"e", NAME}, {"5", NUMBER}}},
-    SplitCase{"NoSignInLiteral", "-7", {{"-", OPERATOR}, {"7", NUMBER}}},
-    SplitCase{"MultiByteCharacter", "2\xC3\x97" "3",
-              {{"2", NUMBER}, {"\xC3", OPERATOR}, {"\x97", OPERATOR}, {"3", NUMBER}}},
-    SplitCase{"CaseKept", "ABS", {{"ABS", NAME}}},
-    SplitCase{"OtherBytes", "!=", {{"!", OPERATOR}, {"=", OPERATOR}}},
-    SplitCase{"WhiteSpaceEndsTokens", "1 2\tab\ncd", {{"1", NUMBER}, {"2", NUMBER}, {"ab", NAME}, {"cd", NAME}}},
-    SplitCase{"NulByteIsAToken", std::string("1\0" "2", 3), {{"1", NUMBER}, {std::string(1, '\0'), OPERATOR}, {"2", NUMBER}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TokenizerSplit,
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"WhiteSpaceOnly", " \t\n\v\f\r", {}},
+        SplitCase{"SpacesAndTabAround", " \t12+x ", {{"12", NUMBER}, {"+", OPERATOR}, {"x", NAME}}},
+        SplitCase{"AllOperatorCharacters",
+                  "+-*/^(),",
+                  {{"+", OPERATOR},
+                   {"-", OPERATOR},
+                   {"*", OPERATOR},
+                   {"/", OPERATOR},
+                   {"^", OPERATOR},
+                   {"(", OPERATOR},
+                   {")", OPERATOR},
+                   {",", OPERATOR}}},
+        SplitCase{"PointsInsideLiteral", "1.2.3", {{"1.2.3", NUMBER}}},
+        SplitCase{"DoublePoint", "1..2", {{"1..2", NUMBER}}}, SplitCase{"TrailingPoint", "12.", {{"12.", NUMBER}}},
+        SplitCase{"PointCannotStartLiteral", ".5", {{".", OPERATOR}, {"5", NUMBER}}},
+        SplitCase{"NameThenDigits", "abs2", {{"abs", NAME}, {"2", NUMBER}}},
+        SplitCase{"DigitsThenName", "2abs", {{"2", NUMBER}, {"abs", NAME}}},
+        SplitCase{"UnderscoreSplitsName", "a_b", {{"a", NAME}, {"_", OPERATOR}, {"b", NAME}}},
+        SplitCase{"FunctionCall",
+                  "nroot(16,4)",
+                  {{"nroot", NAME}, {"(", OPERATOR}, {"16", NUMBER}, {",", OPERATOR}, {"4", NUMBER}, {")", OPERATOR}}},
+        SplitCase{"NoExponentNotation", "2e5", {{"2", NUMBER}, {"e", NAME}, {"5", NUMBER}}},
+        SplitCase{"NoSignInLiteral", "-7", {{"-", OPERATOR}, {"7", NUMBER}}},
+        SplitCase{"MultiByteCharacter",
+                  "2\xC3\x97"
+                  "3",
+                  {{"2", NUMBER}, {"\xC3", OPERATOR}, {"\x97", OPERATOR}, {"3", NUMBER}}},
+        SplitCase{"CaseKept", "ABS", {{"ABS", NAME}}},
+        SplitCase{"OtherBytes", "!=", {{"!", OPERATOR}, {"=", OPERATOR}}},
+        SplitCase{"WhiteSpaceEndsTokens", "1 2\tab\ncd", {{"1", NUMBER}, {"2", NUMBER}, {"ab", NAME}, {"cd", NAME}}},
+        SplitCase{"NulByteIsAToken",
+                  std::string("1\0"
+                              "2",
+                              3),
+                  {{"1", NUMBER}, {std::string(1, '\0'), OPERATOR}, {"2", NUMBER}}}),
     test_support::CaseName());
 
 TEST(TokenizerIsoper, KnowsExactlyTheEightOperatorCharacters)
@@ -182,12 +195,10 @@ TEST_P(TokenizerInit, RestartsAsANewTokenizerWould)
     EXPECT_EQ(allTokens(tokenizer), allTokens(fresh));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, TokenizerInit, testing::Values(
-    InitCase{"Fresh", 0, false},
-    InitCase{"MidText", 2, false},
-    InitCase{"WithLookahead", 1, true},
-    InitCase{"AtTheEnd", 10, true}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(States, TokenizerInit,
+                         testing::Values(InitCase{"Fresh", 0, false}, InitCase{"MidText", 2, false},
+                                         InitCase{"WithLookahead", 1, true}, InitCase{"AtTheEnd", 10, true}),
+                         test_support::CaseName());
 
 TEST(TokenizerInitOwnText, RestartsOverItsOwnText)
 {

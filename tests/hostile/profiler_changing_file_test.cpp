@@ -95,24 +95,24 @@ TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerChangingFile,
-    testing::Values(
-        ChangeCase{"TruncatedToNothing", [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); },
-                   1, lostData},
-        // What an editor or a shell redirection does: empty the file, then write the new text.
-        ChangeCase{"RewrittenShorter",
-                   [](const fs::path& file, const std::string& contents) {
-                       std::ofstream(file, std::ios::binary | std::ios::trunc) << contents.substr(0, contents.size() / 3);
-                   },
-                   1, lostData},
-        // Same size, other bytes: blanks where the digits were, NUL bytes in between.
-        ChangeCase{"OverwrittenInPlace",
-                   [](const fs::path& file, const std::string& contents) {
-                       std::string other(contents.size(), ' ');
-                       for (std::size_t i = 0; i < other.size(); i += 7)
-                           other[i] = i % 2 ? '\0' : '5';
-                       std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
-                   },
-                   0, ""}),
+    testing::Values(ChangeCase{"TruncatedToNothing",
+                               [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); }, 1, lostData},
+                    // What an editor or a shell redirection does: empty the file, then write the new text.
+                    ChangeCase{"RewrittenShorter",
+                               [](const fs::path& file, const std::string& contents) {
+                                   std::ofstream(file, std::ios::binary | std::ios::trunc)
+                                       << contents.substr(0, contents.size() / 3);
+                               },
+                               1, lostData},
+                    // Same size, other bytes: blanks where the digits were, NUL bytes in between.
+                    ChangeCase{"OverwrittenInPlace",
+                               [](const fs::path& file, const std::string& contents) {
+                                   std::string other(contents.size(), ' ');
+                                   for (std::size_t i = 0; i < other.size(); i += 7)
+                                       other[i] = i % 2 ? '\0' : '5';
+                                   std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
+                               },
+                               0, ""}),
     test_support::CaseName());
 
 }  // namespace

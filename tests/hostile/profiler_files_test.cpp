@@ -90,17 +90,16 @@ const std::string garbage = "\0\x01\xfe\xff \x7f\x80\x1b[31m\r\n\0\0\0"s;
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerFile,
-    testing::Values(
-        FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, std::nullopt, nullptr, needTwo},
-        FileCase{"OneNumber", "42\n", 1, std::nullopt, nullptr, needTwo},
-        // NUL bytes end a token's text, so two of the three tokens are empty:
-        // every one of them still counts, each with the value 0.
-        FileCase{"BinaryWithNulBytes", garbage, 0, 3, isZero, ""},
-        FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, 101, isDecimal, ""},
-        FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, 2, isNotANumber, ""},
-        FileCase{"NotANumberTokens", "nan nan nan\n", 0, 3, isNotANumber, ""},
-        // Squares of 1e300 overflow double; the quad retry keeps them finite.
-        FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, 3, isRootOfFourThirdsTimesTen300, ""}),
+    testing::Values(FileCase{"WhiteSpaceOnly", " \t\n\v\f\r  \n\n", 1, std::nullopt, nullptr, needTwo},
+                    FileCase{"OneNumber", "42\n", 1, std::nullopt, nullptr, needTwo},
+                    // NUL bytes end a token's text, so two of the three tokens are empty:
+                    // every one of them still counts, each with the value 0.
+                    FileCase{"BinaryWithNulBytes", garbage, 0, 3, isZero, ""},
+                    FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, 101, isDecimal, ""},
+                    FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, 2, isNotANumber, ""},
+                    FileCase{"NotANumberTokens", "nan nan nan\n", 0, 3, isNotANumber, ""},
+                    // Squares of 1e300 overflow double; the quad retry keeps them finite.
+                    FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, 3, isRootOfFourThirdsTimesTen300, ""}),
     test_support::CaseName());
 
 struct PathCase {
@@ -117,13 +116,13 @@ TEST_P(ProfilerPath, EndsInTheSystemsMessage)
     expectRefusal(runProfiler(c.path), c.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, ProfilerPath,
-    testing::Values(PathCase{"Missing", "/nonexistent/dir/data.txt", "fopen: No such file or directory\n"},
-                    PathCase{"EmptyPath", "", "fopen: No such file or directory\n"},
-                    PathCase{"PathTooLong", std::string(5000, 'a'), "fopen: File name too long\n"},
-                    PathCase{"DeviceWithoutData", "/dev/null", needTwo}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Hostile, ProfilerPath,
+                         testing::Values(PathCase{"Missing", "/nonexistent/dir/data.txt",
+                                                  "fopen: No such file or directory\n"},
+                                         PathCase{"EmptyPath", "", "fopen: No such file or directory\n"},
+                                         PathCase{"PathTooLong", std::string(5000, 'a'), "fopen: File name too long\n"},
+                                         PathCase{"DeviceWithoutData", "/dev/null", needTwo}),
+                         test_support::CaseName());
 
 // Root reads every file whatever its mode, so the unreadable file is opened
 // by the unprivileged user "nobody" when the tests run as root.
@@ -135,8 +134,8 @@ TEST(ProfilerSpecialPath, UnreadableFileEndsInTheSystemsMessage)
 
     std::vector<std::string> argv{PROFILER_PATH, file.string()};
     if (geteuid() == 0) {
-        const ChildOutcome probe = runChild({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                             PROFILER_PATH});
+        const ChildOutcome probe =
+            runChild({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", PROFILER_PATH});
         if (probe.exitStatus != 1 || probe.err.find("Usage:") == std::string::npos)
             GTEST_SKIP() << "running as root, and user nobody cannot start " << PROFILER_PATH;
         argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});

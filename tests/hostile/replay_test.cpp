@@ -34,8 +34,7 @@ std::vector<fs::path> inputsIn(const fs::path& dir)
 void replay(const fs::path& file)
 {
     const std::string bytes = contentsOf(file);
-    EXPECT_NO_THROW(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
-        << file;
+    EXPECT_NO_THROW(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << file;
 }
 
 TEST(FuzzReplay, SeedAndFormerCrashInputsKeepTheInvariants)

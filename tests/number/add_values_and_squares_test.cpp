@@ -23,9 +23,9 @@ using special_values::nan;
 using test_support::PrintTo;
 
 struct PinnedCase {
-    char const* name;
+    const char* name;
     accumulation::Start start;
-    PREC sumMode;      // as the operators leave them
+    PREC sumMode;  // as the operators leave them
     PREC squaresMode;
     int reg;
 };
@@ -39,7 +39,7 @@ class AddValuesAndSquaresTest : public testing::TestWithParam<PinnedCase> {};
 
 TEST_P(AddValuesAndSquaresTest, MatchesTheLoopOfOperators)
 {
-    PinnedCase const& c = GetParam();
+    const PinnedCase& c = GetParam();
     accumulation::Outcome expected = accumulation::run(accumulation::operatorLoop, c.start);
     accumulation::Outcome actual = accumulation::run(addValuesAndSquares, c.start);
     EXPECT_EQ(accumulation::firstDifference(expected, actual), "");
@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                    DOUBLE, DOUBLE, 0},
         PinnedCase{"IntegersAfterRaisedFlags", fromZero({Number(1.0), Number(2.0)}, true), DOUBLE, DOUBLE, 0},
         PinnedCase{"DecimalsInBinary128", fromZero({Number("0.1"), Number("0.2"), Number("0.3")}), FLT128, FLT128, 0},
-        PinnedCase{"QuadMidListPromotesTheDoublesAfterIt", fromZero({Number(1.0), Number("0.1"), Number(3.0)}),
-                   FLT128, FLT128, 0},
-        PinnedCase{"SquareOverflowRetriesMidList", fromZero({Number(2.0), Number(1e200), Number(3.0)}), DOUBLE,
+        PinnedCase{"QuadMidListPromotesTheDoublesAfterIt", fromZero({Number(1.0), Number("0.1"), Number(3.0)}), FLT128,
                    FLT128, 0},
+        PinnedCase{"SquareOverflowRetriesMidList", fromZero({Number(2.0), Number(1e200), Number(3.0)}), DOUBLE, FLT128,
+                   0},
         PinnedCase{"SquareUnderflowRetriesMidList", fromZero({Number(2.0), Number(1e-200), Number(3.0)}), DOUBLE,
                    FLT128, 0},
         PinnedCase{"SumOverflowRetries", fromZero({Number(DBL_MAX), Number(DBL_MAX), Number(1.0)}), FLT128, FLT128, 0},
@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedCase{"CancellingQuadValues", fromZero({Number("0.1"), Number(__float128(-0.1Q)), Number("0.1")}), FLT128,
                    FLT128, 0},
         PinnedCase{"QuadStartingSums",
-                   {{Number(1.0), Number(2.0)}, Number(__float128(1.5)), Number(__float128(2)), false}, FLT128, FLT128,
+                   {{Number(1.0), Number(2.0)}, Number(__float128(1.5)), Number(__float128(2)), false},
+                   FLT128,
+                   FLT128,
                    0},
         PinnedCase{"EmptyListLeavesTheStateAlone", fromZero({}, true), DOUBLE, DOUBLE, EXC_SYNTAX}),
     test_support::CaseName());

@@ -11,7 +11,7 @@ using special_values::nan;
 using test_support::PrintTo;
 
 struct ArithmeticCase {
-    char const* name;
+    const char* name;
     Number a;
     Op op;
     Number b;
@@ -25,7 +25,7 @@ struct ArithmeticCase {
 constexpr PREC D = PREC::DOUBLE;
 constexpr PREC F = PREC::FLT128;
 
-ArithmeticCase const cases[] = {
+const ArithmeticCase cases[] = {
     {"2+3", Number(2.0), Op::add, Number(3.0), 5, D, 0, D, D},
     {"1/3 inexact", Number(1.0), Op::divide, Number(3.0), 1.0 / 3, D, 0, D, D},
     {"1e300*1e300", Number(1e300), Op::multiply, Number(1e300),
@@ -34,12 +34,10 @@ ArithmeticCase const cases[] = {
      static_cast<__float128>(-1e300) * static_cast<__float128>(1e300), F, 0x30, F, F},
     {"1e-300*1e-300", Number(1e-300), Op::multiply, Number(1e-300),
      static_cast<__float128>(1e-300) * static_cast<__float128>(1e-300), F, 0x40, F, F},
-    {"DBL_MAX+DBL_MAX", Number(DBL_MAX), Op::add, Number(DBL_MAX),
-     2 * static_cast<__float128>(DBL_MAX), F, 0x20, F, F},
-    {"-DBL_MAX-DBL_MAX", Number(-DBL_MAX), Op::subtract, Number(DBL_MAX),
-     -2 * static_cast<__float128>(DBL_MAX), F, 0x30, F, F},
-    {"DBL_MIN/2 exact subnormal", Number(DBL_MIN), Op::divide, Number(2.0), DBL_MIN / 2, D, 0, D,
-     D},
+    {"DBL_MAX+DBL_MAX", Number(DBL_MAX), Op::add, Number(DBL_MAX), 2 * static_cast<__float128>(DBL_MAX), F, 0x20, F, F},
+    {"-DBL_MAX-DBL_MAX", Number(-DBL_MAX), Op::subtract, Number(DBL_MAX), -2 * static_cast<__float128>(DBL_MAX), F,
+     0x30, F, F},
+    {"DBL_MIN/2 exact subnormal", Number(DBL_MIN), Op::divide, Number(2.0), DBL_MIN / 2, D, 0, D, D},
     {"DBL_TRUE_MIN/2", Number(DBL_TRUE_MIN), Op::divide, Number(2.0), 0x1p-1075Q, F, 0x40, F, F},
     {"1/0", Number(1.0), Op::divide, Number(0.0), inf, F, 0x22, F, F},
     {"-1/0", Number(-1.0), Op::divide, Number(0.0), -inf, D, 0x12, D, D},
@@ -84,7 +82,7 @@ TEST_P(Arithmetic, BinaryOperatorGivesValueModeAndRegister)
 // the result in the result's mode.
 TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
 {
-    ArithmeticCase const& c = GetParam();
+    const ArithmeticCase& c = GetParam();
     struct Run {
         Number result, receiver, argument;
         int bits;
@@ -100,7 +98,7 @@ TEST_P(Arithmetic, AllFormsAgreeAndRvalueFormsMatchLvalueForms)
     Run binary = runForm(Form::binaryLvalue);
     for (Form form : allForms) {
         Run r = runForm(form);
-        Run const& twin = isCompound(form) ? compound : binary;
+        const Run& twin = isCompound(form) ? compound : binary;
         EXPECT_TRUE(sameBits(r.result, twin.result)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.receiver, twin.receiver)) << static_cast<int>(form);
         EXPECT_TRUE(sameBits(r.argument, twin.argument)) << static_cast<int>(form);

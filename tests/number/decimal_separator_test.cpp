@@ -12,7 +12,7 @@ struct SeparatorCase {
     std::string cutToTen;
 };
 
-void PrintTo(SeparatorCase const& c, std::ostream* os)
+void PrintTo(const SeparatorCase& c, std::ostream* os)
 {
     *os << '"' << c.text << '"';
 }
@@ -29,22 +29,18 @@ constexpr std::size_t none = std::string::npos;
 
 // The cut truncates and keeps the zeros it leaves at the end; a "." decides
 // even when a "," stands before it.
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DecimalSeparator,
-    ::testing::Values(
-        SeparatorCase{"0.333333333333333314829616256247391", 1, "0.3333333333"},
-        SeparatorCase{"0.666666666666666629659232512494782", 1, "0.6666666666"},
-        SeparatorCase{"0.100000000000000005551115123125783", 1, "0.1000000000"},
-        SeparatorCase{"123.4560000000000030695446184836328", 3, "123.4560000000"},
-        SeparatorCase{"1.12345678901", 1, "1.1234567890"},
-        SeparatorCase{"1.1234567890", 1, "1.1234567890"},
-        SeparatorCase{"2.5", 1, "2.5"},
-        SeparatorCase{"12.", 2, "12."},
-        SeparatorCase{"-7,12345678901234", 2, "-7,1234567890"},
-        SeparatorCase{"1,5.123456789012", 3, "1,5.1234567890"},
-        SeparatorCase{"100000000000000000000", none, "100000000000000000000"},
-        SeparatorCase{"-inf", none, "-inf"},
-        SeparatorCase{"", none, ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalSeparator,
+                         ::testing::Values(SeparatorCase{"0.333333333333333314829616256247391", 1, "0.3333333333"},
+                                           SeparatorCase{"0.666666666666666629659232512494782", 1, "0.6666666666"},
+                                           SeparatorCase{"0.100000000000000005551115123125783", 1, "0.1000000000"},
+                                           SeparatorCase{"123.4560000000000030695446184836328", 3, "123.4560000000"},
+                                           SeparatorCase{"1.12345678901", 1, "1.1234567890"},
+                                           SeparatorCase{"1.1234567890", 1, "1.1234567890"},
+                                           SeparatorCase{"2.5", 1, "2.5"}, SeparatorCase{"12.", 2, "12."},
+                                           SeparatorCase{"-7,12345678901234", 2, "-7,1234567890"},
+                                           SeparatorCase{"1,5.123456789012", 3, "1,5.1234567890"},
+                                           SeparatorCase{"100000000000000000000", none, "100000000000000000000"},
+                                           SeparatorCase{"-inf", none, "-inf"}, SeparatorCase{"", none, ""}));
 
 TEST(DecimalSeparatorCut, KeepsAsManyDigitsAsAsked)
 {

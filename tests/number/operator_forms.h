@@ -6,10 +6,19 @@
 
 #include "number/number.h"
 
-enum class Op { add, subtract, multiply, divide };
-enum class Form { compoundLvalue, compoundRvalue, binaryLvalue, binaryRvalue };
-inline constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue,
-                                    Form::binaryRvalue};
+enum class Op {
+    add,
+    subtract,
+    multiply,
+    divide
+};
+enum class Form {
+    compoundLvalue,
+    compoundRvalue,
+    binaryLvalue,
+    binaryRvalue
+};
+inline constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue, Form::binaryRvalue};
 
 inline bool isCompound(Form form)
 {
@@ -21,38 +30,54 @@ inline bool isCompound(Form form)
 inline Number run(Op op, Form form, Number& a, Number& b)
 {
     switch (form) {
-    case Form::compoundLvalue:
-        switch (op) {
-        case Op::add: return a += b;
-        case Op::subtract: return a -= b;
-        case Op::multiply: return a *= b;
-        case Op::divide: return a /= b;
-        }
-        break;
-    case Form::compoundRvalue:
-        switch (op) {
-        case Op::add: return a += std::move(b);
-        case Op::subtract: return a -= std::move(b);
-        case Op::multiply: return a *= std::move(b);
-        case Op::divide: return a /= std::move(b);
-        }
-        break;
-    case Form::binaryLvalue:
-        switch (op) {
-        case Op::add: return a + b;
-        case Op::subtract: return a - b;
-        case Op::multiply: return a * b;
-        case Op::divide: return a / b;
-        }
-        break;
-    case Form::binaryRvalue:
-        switch (op) {
-        case Op::add: return a + std::move(b);
-        case Op::subtract: return a - std::move(b);
-        case Op::multiply: return a * std::move(b);
-        case Op::divide: return a / std::move(b);
-        }
-        break;
+        case Form::compoundLvalue:
+            switch (op) {
+                case Op::add:
+                    return a += b;
+                case Op::subtract:
+                    return a -= b;
+                case Op::multiply:
+                    return a *= b;
+                case Op::divide:
+                    return a /= b;
+            }
+            break;
+        case Form::compoundRvalue:
+            switch (op) {
+                case Op::add:
+                    return a += std::move(b);
+                case Op::subtract:
+                    return a -= std::move(b);
+                case Op::multiply:
+                    return a *= std::move(b);
+                case Op::divide:
+                    return a /= std::move(b);
+            }
+            break;
+        case Form::binaryLvalue:
+            switch (op) {
+                case Op::add:
+                    return a + b;
+                case Op::subtract:
+                    return a - b;
+                case Op::multiply:
+                    return a * b;
+                case Op::divide:
+                    return a / b;
+            }
+            break;
+        case Form::binaryRvalue:
+            switch (op) {
+                case Op::add:
+                    return a + std::move(b);
+                case Op::subtract:
+                    return a - std::move(b);
+                case Op::multiply:
+                    return a * std::move(b);
+                case Op::divide:
+                    return a / std::move(b);
+            }
+            break;
     }
     return Number();
 }

@@ -13,9 +13,8 @@
 namespace {
 
 constexpr QuadShape allShapes[] = {
-    QuadShape::randomBits,        QuadShape::closeExponents, QuadShape::cancellation,
-    QuadShape::carries,           QuadShape::nearBounds,     QuadShape::shortSignificands,
-    QuadShape::halfUnitAddends,   QuadShape::doubleArgument,
+    QuadShape::randomBits, QuadShape::closeExponents,    QuadShape::cancellation,    QuadShape::carries,
+    QuadShape::nearBounds, QuadShape::shortSignificands, QuadShape::halfUnitAddends, QuadShape::doubleArgument,
 };
 constexpr Op allOps[] = {Op::add, Op::subtract, Op::multiply};
 

@@ -13,7 +13,7 @@ namespace {
 using test_support::PrintTo;
 
 struct ShortcutCase {
-    char const* name;
+    const char* name;
     Op op;
     __float128 a;
     __float128 b;
@@ -27,7 +27,7 @@ class ShortcutTest : public testing::TestWithParam<ShortcutCase> {};
 
 TEST_P(ShortcutTest, AgreesWithTheSoftwareRoutine)
 {
-    ShortcutCase const& c = GetParam();
+    const ShortcutCase& c = GetParam();
     EXPECT_EQ(shortcutTakes(c.op, c.a, c.b), c.taken);
     EXPECT_EQ(shortcutMismatch(c.op, c.a, c.b), "");
     EXPECT_EQ(operatorMismatch(c.op, c.a, Number(c.b)), "");
@@ -69,7 +69,10 @@ struct SweepCase {
     unsigned seed;
 };
 
-void PrintTo(SweepCase const& c, std::ostream* os) { *os << nameOf(c.shape); }
+void PrintTo(const SweepCase& c, std::ostream* os)
+{
+    *os << nameOf(c.shape);
+}
 
 class ShortcutSweepTest : public testing::TestWithParam<SweepCase> {};
 
@@ -98,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Quad, ShortcutSweepTest,
                                          SweepCase{QuadShape::shortSignificands, 16},
                                          SweepCase{QuadShape::halfUnitAddends, 17},
                                          SweepCase{QuadShape::doubleArgument, 18}),
-                         [](testing::TestParamInfo<SweepCase> const& info) { return nameOf(info.param.shape); });
+                         [](const testing::TestParamInfo<SweepCase>& info) { return nameOf(info.param.shape); });
 
 }  // namespace

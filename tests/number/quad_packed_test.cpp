@@ -56,7 +56,10 @@ std::optional<__float128> fastSquare(__float128 a)
     return packed::toQuad(square);
 }
 
-std::string describe(std::optional<__float128> x) { return x ? hexBits(*x) : "none"; }
+std::string describe(std::optional<__float128> x)
+{
+    return x ? hexBits(*x) : "none";
+}
 
 // Empty when the faster sum agrees with the general one.
 std::string sumMismatch(__float128 a, __float128 b)
@@ -81,7 +84,7 @@ constexpr __float128 largestSignificand = 2 - 0x1p-112Q;
 constexpr __float128 smallestNormal = 0x1p-16382Q;
 
 struct SumCase {
-    char const* name;
+    const char* name;
     __float128 a;
     __float128 b;
     bool taken;
@@ -91,7 +94,7 @@ class SumInBinadeTest : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumInBinadeTest, AgreesWithTheGeneralSum)
 {
-    SumCase const& c = GetParam();
+    const SumCase& c = GetParam();
     EXPECT_EQ(fastSum(c.a, c.b).has_value(), c.taken);
     EXPECT_EQ(sumMismatch(c.a, c.b), "");
 }
@@ -101,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SumCase{"OneBinadeBelow", 1.5Q, 0.75Q, false},  // 2.25 is in the next binade
                     SumCase{"StaysInTheBinade", 1.25Q, 0.5Q, true},
                     SumCase{"SixtyThreeBinadesBelow", 1, 0x1.fffffffffffffffffffp-63Q, true},
-                    SumCase{"SixtyFourBinadesBelow", 1, 0x1.8p-64Q, false},
-                    SumCase{"SameExponent", 1.25Q, 1.5Q, false},
+                    SumCase{"SixtyFourBinadesBelow", 1, 0x1.8p-64Q, false}, SumCase{"SameExponent", 1.25Q, 1.5Q, false},
                     SumCase{"SmallerFirst", 0.25Q, 1, false},
                     // 2^-113 is half of the last place of 1.
                     SumCase{"TieKeepsTheEvenNeighbour", 1, 0x1p-10Q + 0x1p-113Q, true},
@@ -114,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"OppositeSigns", 1.25Q, -0x1p-20Q, false},
                     SumCase{"NegativeTinyAndPositiveHuge", -4 * smallestNormal, FLT128_MAX, false},
                     SumCase{"NegativeTinyAndInfinity", -4 * smallestNormal, __float128(HUGE_VAL), false},
-                    SumCase{"ZeroAddend", 1, 0, false},
-                    SumCase{"SubnormalAddend", 0x1p-16340Q, 0x1p-16390Q, false},
+                    SumCase{"ZeroAddend", 1, 0, false}, SumCase{"SubnormalAddend", 0x1p-16340Q, 0x1p-16390Q, false},
                     SumCase{"SumAtTheSmallestNormal", smallestNormal * 1.5Q, smallestNormal / 0x1p10Q, false},
                     SumCase{"SumOneAboveTheSmallestNormal", smallestNormal * 2.5Q, smallestNormal, true},
                     SumCase{"SumInTheHighestSafeBinade", 0x1p16382Q, 0x1p16340Q, true},
@@ -124,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"NanSum", __float128(NAN), 1, false}),
     test_support::CaseName());
 
-Bits randomBits(std::mt19937_64& random) { return (Bits{random()} << 64) | random(); }
+Bits randomBits(std::mt19937_64& random)
+{
+    return (Bits{random()} << 64) | random();
+}
 
 int uniform(std::mt19937_64& random, int low, int high)
 {
@@ -137,9 +141,12 @@ Bits randomFraction(std::mt19937_64& random)
 {
     Bits bits = randomBits(random) & quad::fractionMask;
     switch (uniform(random, 0, 2)) {
-    case 0: return bits;
-    case 1: return quad::fractionMask - (bits >> uniform(random, 50, 112));
-    default: return bits >> uniform(random, 0, 112) << uniform(random, 0, 112) & quad::fractionMask;
+        case 0:
+            return bits;
+        case 1:
+            return quad::fractionMask - (bits >> uniform(random, 50, 112));
+        default:
+            return bits >> uniform(random, 0, 112) << uniform(random, 0, 112) & quad::fractionMask;
     }
 }
 
@@ -170,9 +177,8 @@ TEST(SumInBinadeSweep, RandomRunningSumsAgreeWithTheGeneralSum)
 // Any pair of the shapes of the general shortcut's own checks.
 TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
 {
-    constexpr QuadShape shapes[] = {QuadShape::randomBits,        QuadShape::closeExponents,
-                                    QuadShape::cancellation,      QuadShape::carries,
-                                    QuadShape::nearBounds,        QuadShape::shortSignificands,
+    constexpr QuadShape shapes[] = {QuadShape::randomBits,     QuadShape::closeExponents, QuadShape::cancellation,
+                                    QuadShape::carries,        QuadShape::nearBounds,     QuadShape::shortSignificands,
                                     QuadShape::halfUnitAddends};
     std::mt19937_64 random(32);
     for (QuadShape shape : shapes) {
@@ -187,11 +193,25 @@ TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
 TEST(SquareTest, AgreesWithTheGeneralProductAtTheEdges)
 {
     constexpr __float128 cases[] = {
-        1, -1, 1.5Q, largestSignificand, 0x1.6a09e667f3bcc908b2fb1366ea95p0Q,  // just below the square root of 2
-        0x1.6a09e667f3bcc908b2fb1366ea96p0Q, 1.5Q + 0x1p-56Q, -1.5Q - 0x1p-55Q,  // ties
-        0x1p-8191Q, 0x1p-8192Q, 0x1.8p-8191Q,  // squares near the smallest normal
-        0x1p8191Q, 0x1.fffp8191Q, 0x1p8190Q,  // and near the largest binade
-        0, smallestNormal / 2, __float128(HUGE_VAL), __float128(NAN), -0.1Q,
+        1,
+        -1,
+        1.5Q,
+        largestSignificand,
+        0x1.6a09e667f3bcc908b2fb1366ea95p0Q,  // just below the square root of 2
+        0x1.6a09e667f3bcc908b2fb1366ea96p0Q,
+        1.5Q + 0x1p-56Q,
+        -1.5Q - 0x1p-55Q,  // ties
+        0x1p-8191Q,
+        0x1p-8192Q,
+        0x1.8p-8191Q,  // squares near the smallest normal
+        0x1p8191Q,
+        0x1.fffp8191Q,
+        0x1p8190Q,  // and near the largest binade
+        0,
+        smallestNormal / 2,
+        __float128(HUGE_VAL),
+        __float128(NAN),
+        -0.1Q,
     };
     for (__float128 x : cases)
         EXPECT_EQ(squareMismatch(x), "") << hexBits(x);

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -22,7 +22,10 @@ constexpr int exponentBias = 16383;
 constexpr int maxNormalExponent = 0x7ffe;
 constexpr Bits fractionMask = (Bits{1} << fractionBits) - 1;
 
-Bits randomBits(std::mt19937_64& random) { return (Bits{random()} << 64) | random(); }
+Bits randomBits(std::mt19937_64& random)
+{
+    return (Bits{random()} << 64) | random();
+}
 
 int uniform(std::mt19937_64& random, int low, int high)
 {
@@ -35,9 +38,15 @@ __float128 compose(bool negative, int exponent, Bits fraction)
                                      (fraction & fractionMask));
 }
 
-bool coin(std::mt19937_64& random) { return random() & 1; }
+bool coin(std::mt19937_64& random)
+{
+    return random() & 1;
+}
 
-int clampNormal(int exponent) { return exponent < 1 ? 1 : exponent > maxNormalExponent ? maxNormalExponent : exponent; }
+int clampNormal(int exponent)
+{
+    return exponent < 1 ? 1 : exponent > maxNormalExponent ? maxNormalExponent : exponent;
+}
 
 // A fraction whose significand has only its top `kept` bits of 113 random.
 Bits shortFraction(std::mt19937_64& random, int kept)
@@ -52,7 +61,10 @@ __float128 randomNormal(std::mt19937_64& random, int exponent)
     return compose(coin(random), exponent, randomBits(random));
 }
 
-__float128 anyNormal(std::mt19937_64& random) { return randomNormal(random, uniform(random, 1, maxNormalExponent)); }
+__float128 anyNormal(std::mt19937_64& random)
+{
+    return randomNormal(random, uniform(random, 1, maxNormalExponent));
+}
 
 __float128 withExponent(std::mt19937_64& random, int exponent)
 {
@@ -75,40 +87,42 @@ std::pair<__float128, __float128> nearBounds(Op op, std::mt19937_64& random)
 std::pair<__float128, __float128> quadPair(QuadShape shape, Op op, std::mt19937_64& random)
 {
     switch (shape) {
-    case QuadShape::randomBits:
-        return {std::bit_cast<__float128>(randomBits(random)), std::bit_cast<__float128>(randomBits(random))};
-    case QuadShape::closeExponents: {
-        int e = uniform(random, 1, maxNormalExponent);
-        return {withExponent(random, e), withExponent(random, e + uniform(random, -3, 3))};
-    }
-    case QuadShape::cancellation: {
-        Bits a = std::bit_cast<Bits>(anyNormal(random));
-        int low = uniform(random, 0, 113);
-        Bits mask = low == 0 ? 0 : (Bits{1} << low) - 1;
-        Bits b = ((a & ~mask) | (randomBits(random) & mask)) & ~(Bits{1} << 127);
-        b |= Bits{coin(random)} << 127;
-        return {std::bit_cast<__float128>(a), std::bit_cast<__float128>(b)};
-    }
-    case QuadShape::carries: {
-        int e = uniform(random, 1, maxNormalExponent);
-        auto nearOnes = [&] { return fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
-        return {compose(coin(random), e, nearOnes()), compose(coin(random), clampNormal(e - uniform(random, 0, 2)), nearOnes())};
-    }
-    case QuadShape::nearBounds:
-        return nearBounds(op, random);
-    case QuadShape::shortSignificands: {
-        int e = uniform(random, 1, maxNormalExponent);
-        int eb = op == Op::multiply ? uniform(random, 1, maxNormalExponent) : clampNormal(e - uniform(random, -120, 120));
-        return {compose(coin(random), e, shortFraction(random, uniform(random, 1, 113))),
-                compose(coin(random), eb, shortFraction(random, uniform(random, 1, 113)))};
-    }
-    case QuadShape::halfUnitAddends: {
-        int e = uniform(random, 200, maxNormalExponent);
-        return {randomNormal(random, e),
-                compose(coin(random), e - uniform(random, 110, 118), shortFraction(random, uniform(random, 1, 8)))};
-    }
-    case QuadShape::doubleArgument:
-        break;
+        case QuadShape::randomBits:
+            return {std::bit_cast<__float128>(randomBits(random)), std::bit_cast<__float128>(randomBits(random))};
+        case QuadShape::closeExponents: {
+            int e = uniform(random, 1, maxNormalExponent);
+            return {withExponent(random, e), withExponent(random, e + uniform(random, -3, 3))};
+        }
+        case QuadShape::cancellation: {
+            Bits a = std::bit_cast<Bits>(anyNormal(random));
+            int low = uniform(random, 0, 113);
+            Bits mask = low == 0 ? 0 : (Bits{1} << low) - 1;
+            Bits b = ((a & ~mask) | (randomBits(random) & mask)) & ~(Bits{1} << 127);
+            b |= Bits{coin(random)} << 127;
+            return {std::bit_cast<__float128>(a), std::bit_cast<__float128>(b)};
+        }
+        case QuadShape::carries: {
+            int e = uniform(random, 1, maxNormalExponent);
+            auto nearOnes = [&] { return fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
+            return {compose(coin(random), e, nearOnes()),
+                    compose(coin(random), clampNormal(e - uniform(random, 0, 2)), nearOnes())};
+        }
+        case QuadShape::nearBounds:
+            return nearBounds(op, random);
+        case QuadShape::shortSignificands: {
+            int e = uniform(random, 1, maxNormalExponent);
+            int eb = op == Op::multiply ? uniform(random, 1, maxNormalExponent)
+                                        : clampNormal(e - uniform(random, -120, 120));
+            return {compose(coin(random), e, shortFraction(random, uniform(random, 1, 113))),
+                    compose(coin(random), eb, shortFraction(random, uniform(random, 1, 113)))};
+        }
+        case QuadShape::halfUnitAddends: {
+            int e = uniform(random, 200, maxNormalExponent);
+            return {randomNormal(random, e),
+                    compose(coin(random), e - uniform(random, 110, 118), shortFraction(random, uniform(random, 1, 8)))};
+        }
+        case QuadShape::doubleArgument:
+            break;
     }
     return {anyNormal(random), 0};
 }
@@ -125,10 +139,14 @@ __float128 reference(Op op, __float128 a, __float128 b)
 {
     volatile __float128 x = a, y = b;
     switch (op) {
-    case Op::add: return x + y;
-    case Op::subtract: return x - y;
-    case Op::multiply: return x * y;
-    case Op::divide: return x / y;
+        case Op::add:
+            return x + y;
+        case Op::subtract:
+            return x - y;
+        case Op::multiply:
+            return x * y;
+        case Op::divide:
+            return x / y;
     }
     return 0;
 }
@@ -136,15 +154,22 @@ __float128 reference(Op op, __float128 a, __float128 b)
 std::optional<__float128> shortcut(Op op, __float128 a, __float128 b)
 {
     switch (op) {
-    case Op::add: return fastSum(a, b);
-    case Op::subtract: return fastDifference(a, b);
-    case Op::multiply: return fastProduct(a, b);
-    case Op::divide: break;
+        case Op::add:
+            return fastSum(a, b);
+        case Op::subtract:
+            return fastDifference(a, b);
+        case Op::multiply:
+            return fastProduct(a, b);
+        case Op::divide:
+            break;
     }
     return std::nullopt;
 }
 
-bool sameQuadBits(__float128 x, __float128 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool sameQuadBits(__float128 x, __float128 y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
 
 std::string describe(Op op, __float128 a, __float128 b)
 {
@@ -153,28 +178,40 @@ std::string describe(Op op, __float128 a, __float128 b)
 
 }  // namespace
 
-char const* nameOf(QuadShape shape)
+const char* nameOf(QuadShape shape)
 {
     switch (shape) {
-    case QuadShape::randomBits: return "randomBits";
-    case QuadShape::closeExponents: return "closeExponents";
-    case QuadShape::cancellation: return "cancellation";
-    case QuadShape::carries: return "carries";
-    case QuadShape::nearBounds: return "nearBounds";
-    case QuadShape::shortSignificands: return "shortSignificands";
-    case QuadShape::halfUnitAddends: return "halfUnitAddends";
-    case QuadShape::doubleArgument: return "doubleArgument";
+        case QuadShape::randomBits:
+            return "randomBits";
+        case QuadShape::closeExponents:
+            return "closeExponents";
+        case QuadShape::cancellation:
+            return "cancellation";
+        case QuadShape::carries:
+            return "carries";
+        case QuadShape::nearBounds:
+            return "nearBounds";
+        case QuadShape::shortSignificands:
+            return "shortSignificands";
+        case QuadShape::halfUnitAddends:
+            return "halfUnitAddends";
+        case QuadShape::doubleArgument:
+            return "doubleArgument";
     }
     return "?";
 }
 
-char const* nameOf(Op op)
+const char* nameOf(Op op)
 {
     switch (op) {
-    case Op::add: return "add";
-    case Op::subtract: return "subtract";
-    case Op::multiply: return "multiply";
-    case Op::divide: return "divide";
+        case Op::add:
+            return "add";
+        case Op::subtract:
+            return "subtract";
+        case Op::multiply:
+            return "multiply";
+        case Op::divide:
+            return "divide";
     }
     return "?";
 }
@@ -198,7 +235,10 @@ QuadPair randomPair(QuadShape shape, Op op, std::mt19937_64& random)
     return {a, Number(b)};
 }
 
-bool shortcutTakes(Op op, __float128 a, __float128 b) { return shortcut(op, a, b).has_value(); }
+bool shortcutTakes(Op op, __float128 a, __float128 b)
+{
+    return shortcut(op, a, b).has_value();
+}
 
 namespace {
 

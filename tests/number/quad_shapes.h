@@ -11,18 +11,18 @@
 #include "operator_forms.h"
 
 enum class QuadShape {
-    randomBits,          // any 128 bits: NaNs, infinities, subnormals, zeros too
-    closeExponents,      // exponents at most three apart
-    cancellation,        // equal magnitudes up to the low bits: sums that cancel
-    carries,             // significands near 2^113 that carry into a new binade
-    nearBounds,          // results near the smallest normal and the largest number
-    shortSignificands,   // few significant bits: exact results and ties
-    halfUnitAddends,     // an addend around half a unit of the other's last place
-    doubleArgument,      // the argument in double mode, promoted by the operator
+    randomBits,         // any 128 bits: NaNs, infinities, subnormals, zeros too
+    closeExponents,     // exponents at most three apart
+    cancellation,       // equal magnitudes up to the low bits: sums that cancel
+    carries,            // significands near 2^113 that carry into a new binade
+    nearBounds,         // results near the smallest normal and the largest number
+    shortSignificands,  // few significant bits: exact results and ties
+    halfUnitAddends,    // an addend around half a unit of the other's last place
+    doubleArgument,     // the argument in double mode, promoted by the operator
 };
 
-char const* nameOf(QuadShape shape);
-char const* nameOf(Op op);
+const char* nameOf(QuadShape shape);
+const char* nameOf(Op op);
 
 struct QuadPair {
     __float128 a;

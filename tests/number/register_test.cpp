@@ -10,7 +10,7 @@ using special_values::nan;
 using test_support::PrintTo;
 
 struct FlagCase {
-    char const* name;
+    const char* name;
     Number value;
     int raised;  // FE_* flags raised before testFlags
     int bits;
@@ -22,7 +22,7 @@ class TestFlags : public NumberTest, public ::testing::WithParamInterface<FlagCa
 // the x87 status word, so both places are covered.
 TEST_P(TestFlags, OrsFlagAndClassBitsThenClearsAllFlags)
 {
-    FlagCase const& c = GetParam();
+    const FlagCase& c = GetParam();
     num_except = EXC_SYNTAX;
     std::feraiseexcept(c.raised);
     c.value.testFlags();
@@ -30,24 +30,22 @@ TEST_P(TestFlags, OrsFlagAndClassBitsThenClearsAllFlags)
     EXPECT_EQ(raisedFlags(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TestFlags,
-    ::testing::Values(
-        FlagCase{"finite, nothing raised", Number(1.5), 0, 0},
-        FlagCase{"inexact sets nothing", Number(1.5), FE_INEXACT, 0},
-        FlagCase{"invalid", Number(1.5), FE_INVALID, 0x02},
-        FlagCase{"divide-by-zero", Number(1.5Q), FE_DIVBYZERO, 0x02},
-        FlagCase{"overflow", Number(1.5), FE_OVERFLOW, 0x20},
-        FlagCase{"underflow", Number(1.5Q), FE_UNDERFLOW, 0x40},
-        FlagCase{"all five", Number(1.5), FE_ALL_EXCEPT, 0x62},
-        FlagCase{"double -inf", Number(-inf), 0, 0x10},
-        FlagCase{"double +inf", Number(inf), 0, 0x20},
-        FlagCase{"double NaN", Number(nan), 0, 0x02},
-        FlagCase{"quad -inf", Number(-static_cast<__float128>(inf)), 0, 0x10},
-        FlagCase{"quad +inf", Number(static_cast<__float128>(inf)), 0, 0x20},
-        FlagCase{"quad NaN", Number(nanq("")), 0, 0x02},
-        FlagCase{"quad -NaN", Number(-nanq("")), 0, 0x02},
-        FlagCase{"double -inf with overflow", Number(-inf), FE_OVERFLOW, 0x30}));
+INSTANTIATE_TEST_SUITE_P(Cases, TestFlags,
+                         ::testing::Values(FlagCase{"finite, nothing raised", Number(1.5), 0, 0},
+                                           FlagCase{"inexact sets nothing", Number(1.5), FE_INEXACT, 0},
+                                           FlagCase{"invalid", Number(1.5), FE_INVALID, 0x02},
+                                           FlagCase{"divide-by-zero", Number(1.5Q), FE_DIVBYZERO, 0x02},
+                                           FlagCase{"overflow", Number(1.5), FE_OVERFLOW, 0x20},
+                                           FlagCase{"underflow", Number(1.5Q), FE_UNDERFLOW, 0x40},
+                                           FlagCase{"all five", Number(1.5), FE_ALL_EXCEPT, 0x62},
+                                           FlagCase{"double -inf", Number(-inf), 0, 0x10},
+                                           FlagCase{"double +inf", Number(inf), 0, 0x20},
+                                           FlagCase{"double NaN", Number(nan), 0, 0x02},
+                                           FlagCase{"quad -inf", Number(-static_cast<__float128>(inf)), 0, 0x10},
+                                           FlagCase{"quad +inf", Number(static_cast<__float128>(inf)), 0, 0x20},
+                                           FlagCase{"quad NaN", Number(nanq("")), 0, 0x02},
+                                           FlagCase{"quad -NaN", Number(-nanq("")), 0, 0x02},
+                                           FlagCase{"double -inf with overflow", Number(-inf), FE_OVERFLOW, 0x30}));
 
 TEST_F(NumberTest, ClearFlagsEmptiesRegisterAndBothFlagPlaces)
 {
@@ -71,12 +69,11 @@ TEST_P(RoundError, SnapsOnlyWithinOneBillionth)
     EXPECT_TRUE(sameValue(got, GetParam().out)) << got;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundError,
-    ::testing::Values(RoundCase{2.9999999999, 3}, RoundCase{-4.0000000001, -4},
-                      RoundCase{2.999999, 2.999999}, RoundCase{2.5, 2.5}, RoundCase{1e-9, 1e-9},
-                      RoundCase{-1e-10, -0.0}, RoundCase{1e300, 1e300}, RoundCase{inf, inf},
-                      RoundCase{-inf, -inf}, RoundCase{nan, nan}));
+INSTANTIATE_TEST_SUITE_P(Cases, RoundError,
+                         ::testing::Values(RoundCase{2.9999999999, 3}, RoundCase{-4.0000000001, -4},
+                                           RoundCase{2.999999, 2.999999}, RoundCase{2.5, 2.5}, RoundCase{1e-9, 1e-9},
+                                           RoundCase{-1e-10, -0.0}, RoundCase{1e300, 1e300}, RoundCase{inf, inf},
+                                           RoundCase{-inf, -inf}, RoundCase{nan, nan}));
 
 struct RoundqCase {
     __float128 in;
@@ -91,12 +88,11 @@ TEST_P(RoundErrorq, SnapsOnlyWithinTenToTheMinusThirty)
     EXPECT_TRUE(sameValue(got, GetParam().out)) << quadText(got);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoundErrorq,
-    ::testing::Values(RoundqCase{1 + 1e-31Q, 1}, RoundqCase{1 + 1e-29Q, 1 + 1e-29Q},
-                      RoundqCase{1e-30Q, 1e-30Q}, RoundqCase{-1e-31Q, -0.0Q},
-                      RoundqCase{2.5Q, 2.5Q}, RoundqCase{-7 - 1e-31Q, -7},
-                      RoundqCase{FLT128_MAX, FLT128_MAX}, RoundqCase{nanq(""), nanq("")}));
+INSTANTIATE_TEST_SUITE_P(Cases, RoundErrorq,
+                         ::testing::Values(RoundqCase{1 + 1e-31Q, 1}, RoundqCase{1 + 1e-29Q, 1 + 1e-29Q},
+                                           RoundqCase{1e-30Q, 1e-30Q}, RoundqCase{-1e-31Q, -0.0Q},
+                                           RoundqCase{2.5Q, 2.5Q}, RoundqCase{-7 - 1e-31Q, -7},
+                                           RoundqCase{FLT128_MAX, FLT128_MAX}, RoundqCase{nanq(""), nanq("")}));
 
 TEST_F(NumberTest, RoundingFunctionsLeaveRegisterAlone)
 {

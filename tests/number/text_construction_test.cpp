@@ -10,13 +10,13 @@ using special_values::inf;
 using special_values::nan;
 
 struct TextCase {
-    char const* text;
+    const char* text;
     PREC prec;
     __float128 value;
     int bits;
 };
 
-void PrintTo(TextCase const& c, std::ostream* os)
+void PrintTo(const TextCase& c, std::ostream* os)
 {
     *os << '"' << c.text << '"';
 }
@@ -25,7 +25,7 @@ class TextConstruction : public NumberTest, public ::testing::WithParamInterface
 
 TEST_P(TextConstruction, ChoosesModeValueAndBits)
 {
-    TextCase const& c = GetParam();
+    const TextCase& c = GetParam();
     Number n(c.text);
     EXPECT_EQ(n.prec, c.prec);
     EXPECT_TRUE(sameValue(valueOf(n), c.value)) << quadText(valueOf(n));
@@ -34,65 +34,50 @@ TEST_P(TextConstruction, ChoosesModeValueAndBits)
 
 INSTANTIATE_TEST_SUITE_P(
     Exactness, TextConstruction,
-    ::testing::Values(
-        TextCase{"3", PREC::DOUBLE, 3, 0},
-        TextCase{"0.5", PREC::DOUBLE, 0.5Q, 0},
-        TextCase{"2.5", PREC::DOUBLE, 2.5Q, 0},
-        TextCase{"-0", PREC::DOUBLE, -0.0Q, 0},
-        TextCase{"1e22", PREC::DOUBLE, 1e22Q, 0},
-        TextCase{"9007199254740992", PREC::DOUBLE, 9007199254740992.0Q, 0},
-        TextCase{"-9007199254740992", PREC::DOUBLE, -9007199254740992.0Q, 0},
-        TextCase{"0x1.8p1", PREC::DOUBLE, 3, 0},
-        TextCase{"0.1", PREC::FLT128, 0.1Q, 0},
-        TextCase{"0.2", PREC::FLT128, 0.2Q, 0},
-        TextCase{"123.456", PREC::FLT128, 123.456Q, 0},
-        TextCase{"1e23", PREC::FLT128, 1e23Q, 0},
-        TextCase{"1e300", PREC::FLT128, 1e300Q, 0},
-        TextCase{"9007199254740993", PREC::FLT128, 9007199254740993.0Q, 0},
-        TextCase{"-9007199254740993", PREC::FLT128, -9007199254740993.0Q, 0}));
+    ::testing::Values(TextCase{"3", PREC::DOUBLE, 3, 0}, TextCase{"0.5", PREC::DOUBLE, 0.5Q, 0},
+                      TextCase{"2.5", PREC::DOUBLE, 2.5Q, 0}, TextCase{"-0", PREC::DOUBLE, -0.0Q, 0},
+                      TextCase{"1e22", PREC::DOUBLE, 1e22Q, 0},
+                      TextCase{"9007199254740992", PREC::DOUBLE, 9007199254740992.0Q, 0},
+                      TextCase{"-9007199254740992", PREC::DOUBLE, -9007199254740992.0Q, 0},
+                      TextCase{"0x1.8p1", PREC::DOUBLE, 3, 0}, TextCase{"0.1", PREC::FLT128, 0.1Q, 0},
+                      TextCase{"0.2", PREC::FLT128, 0.2Q, 0}, TextCase{"123.456", PREC::FLT128, 123.456Q, 0},
+                      TextCase{"1e23", PREC::FLT128, 1e23Q, 0}, TextCase{"1e300", PREC::FLT128, 1e300Q, 0},
+                      TextCase{"9007199254740993", PREC::FLT128, 9007199254740993.0Q, 0},
+                      TextCase{"-9007199254740993", PREC::FLT128, -9007199254740993.0Q, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    RangeEdges, TextConstruction,
-    ::testing::Values(
-        // The double range: a rounded decimal of DBL_MAX is not DBL_MAX itself.
-        TextCase{"1.7976931348623157e308", PREC::FLT128, 1.7976931348623157e308Q, 0},
-        TextCase{"1.7976931348623159e308", PREC::FLT128, 1.7976931348623159e308Q, 0},
-        TextCase{"1e400", PREC::FLT128, 1e400Q, 0},
-        TextCase{"0x1p-1022", PREC::DOUBLE, 0x1p-1022Q, 0},
-        TextCase{"0x1p-1074", PREC::DOUBLE, 0x1p-1074Q, 0},
-        TextCase{"0x1p-1075", PREC::FLT128, 0x1p-1075Q, 0},
-        TextCase{"2.2250738585072014e-308", PREC::FLT128, 2.2250738585072014e-308Q, 0},
-        TextCase{"4.9406564584124654e-324", PREC::FLT128, 4.9406564584124654e-324Q, 0},
-        TextCase{"1e-400", PREC::FLT128, 1e-400Q, 0},
-        // The binary128 range.
-        TextCase{"1e4932", PREC::FLT128, 1e4932Q, 0},
-        TextCase{"1.18973149535723176508575932662800702e4932", PREC::FLT128, FLT128_MAX, 0},
-        TextCase{"3.36210314311209350626267781732175260e-4932", PREC::FLT128, FLT128_MIN, 0},
-        TextCase{"1.2e4932", PREC::DOUBLE, inf, 0x08},
-        TextCase{"1e4933", PREC::DOUBLE, inf, 0x08},
-        TextCase{"-1e4933", PREC::DOUBLE, -inf, 0x10},
-        TextCase{"1e5000", PREC::DOUBLE, inf, 0x08},
-        TextCase{"-1e5000", PREC::DOUBLE, -inf, 0x10},
-        // A binary128 subnormal underflows like a zero.
-        TextCase{"1e-4940", PREC::DOUBLE, 0, 0x10},
-        TextCase{"1e-5000", PREC::DOUBLE, 0, 0x10},
-        TextCase{"-1e-5000", PREC::DOUBLE, -0.0Q, 0x10},
-        // Out of range, the text is not checked for trailing characters.
-        TextCase{"1e5000abc", PREC::DOUBLE, inf, 0x08}));
+INSTANTIATE_TEST_SUITE_P(RangeEdges, TextConstruction,
+                         ::testing::Values(
+                             // The double range: a rounded decimal of DBL_MAX is not DBL_MAX itself.
+                             TextCase{"1.7976931348623157e308", PREC::FLT128, 1.7976931348623157e308Q, 0},
+                             TextCase{"1.7976931348623159e308", PREC::FLT128, 1.7976931348623159e308Q, 0},
+                             TextCase{"1e400", PREC::FLT128, 1e400Q, 0},
+                             TextCase{"0x1p-1022", PREC::DOUBLE, 0x1p-1022Q, 0},
+                             TextCase{"0x1p-1074", PREC::DOUBLE, 0x1p-1074Q, 0},
+                             TextCase{"0x1p-1075", PREC::FLT128, 0x1p-1075Q, 0},
+                             TextCase{"2.2250738585072014e-308", PREC::FLT128, 2.2250738585072014e-308Q, 0},
+                             TextCase{"4.9406564584124654e-324", PREC::FLT128, 4.9406564584124654e-324Q, 0},
+                             TextCase{"1e-400", PREC::FLT128, 1e-400Q, 0},
+                             // The binary128 range.
+                             TextCase{"1e4932", PREC::FLT128, 1e4932Q, 0},
+                             TextCase{"1.18973149535723176508575932662800702e4932", PREC::FLT128, FLT128_MAX, 0},
+                             TextCase{"3.36210314311209350626267781732175260e-4932", PREC::FLT128, FLT128_MIN, 0},
+                             TextCase{"1.2e4932", PREC::DOUBLE, inf, 0x08}, TextCase{"1e4933", PREC::DOUBLE, inf, 0x08},
+                             TextCase{"-1e4933", PREC::DOUBLE, -inf, 0x10}, TextCase{"1e5000", PREC::DOUBLE, inf, 0x08},
+                             TextCase{"-1e5000", PREC::DOUBLE, -inf, 0x10},
+                             // A binary128 subnormal underflows like a zero.
+                             TextCase{"1e-4940", PREC::DOUBLE, 0, 0x10}, TextCase{"1e-5000", PREC::DOUBLE, 0, 0x10},
+                             TextCase{"-1e-5000", PREC::DOUBLE, -0.0Q, 0x10},
+                             // Out of range, the text is not checked for trailing characters.
+                             TextCase{"1e5000abc", PREC::DOUBLE, inf, 0x08}));
 
-INSTANTIATE_TEST_SUITE_P(
-    SyntaxAndWords, TextConstruction,
-    ::testing::Values(
-        TextCase{"12abc", PREC::DOUBLE, 12, 0x04},
-        TextCase{"5 ", PREC::DOUBLE, 5, 0x04},
-        TextCase{" 5", PREC::DOUBLE, 5, 0},
-        TextCase{"0.1x", PREC::FLT128, 0.1Q, 0x04},
-        TextCase{"abc", PREC::DOUBLE, 0, 0x04},
-        TextCase{"-", PREC::DOUBLE, 0, 0x04},
-        TextCase{"", PREC::DOUBLE, 0, 0},
-        TextCase{"inf", PREC::DOUBLE, inf, 0},
-        TextCase{"-infinity", PREC::DOUBLE, -inf, 0},
-        TextCase{"nan", PREC::FLT128, nan, 0}));
+INSTANTIATE_TEST_SUITE_P(SyntaxAndWords, TextConstruction,
+                         ::testing::Values(TextCase{"12abc", PREC::DOUBLE, 12, 0x04},
+                                           TextCase{"5 ", PREC::DOUBLE, 5, 0x04}, TextCase{" 5", PREC::DOUBLE, 5, 0},
+                                           TextCase{"0.1x", PREC::FLT128, 0.1Q, 0x04},
+                                           TextCase{"abc", PREC::DOUBLE, 0, 0x04}, TextCase{"-", PREC::DOUBLE, 0, 0x04},
+                                           TextCase{"", PREC::DOUBLE, 0, 0}, TextCase{"inf", PREC::DOUBLE, inf, 0},
+                                           TextCase{"-infinity", PREC::DOUBLE, -inf, 0},
+                                           TextCase{"nan", PREC::FLT128, nan, 0}));
 
 // Exact decimal expansions, printed by the C library, of doubles at the ends
 // of the double range stay in double; a binary128 value between two doubles

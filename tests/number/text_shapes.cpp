@@ -15,23 +15,32 @@ namespace {
 
 using Random = std::mt19937_64;
 
-int uniform(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+int uniform(Random& random, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
 
-bool coin(Random& random) { return uniform(random, 0, 1) == 1; }
+bool coin(Random& random)
+{
+    return uniform(random, 0, 1) == 1;
+}
 
 template <typename Choices>
-auto pick(Random& random, Choices const& choices) {
+auto pick(Random& random, const Choices& choices)
+{
     return choices[static_cast<std::size_t>(uniform(random, 0, static_cast<int>(std::size(choices)) - 1))];
 }
 
-std::string digits(Random& random, int count) {
+std::string digits(Random& random, int count)
+{
     std::string text;
     for (int i = 0; i < count; ++i)
         text += static_cast<char>('0' + uniform(random, 0, 9));
     return text;
 }
 
-std::string decimalDigits(unsigned __int128 value) {
+std::string decimalDigits(unsigned __int128 value)
+{
     std::string text;
     do {
         text += static_cast<char>('0' + static_cast<int>(value % 10));
@@ -41,7 +50,8 @@ std::string decimalDigits(unsigned __int128 value) {
 }
 
 // A value below 2^bits, of that bit width most of the time.
-unsigned __int128 randomBits(Random& random, int bits) {
+unsigned __int128 randomBits(Random& random, int bits)
+{
     unsigned __int128 value = random();
     value = value << 64 | random();
     if (bits < 128)
@@ -52,27 +62,38 @@ unsigned __int128 randomBits(Random& random, int bits) {
 }
 
 // Puts a point into a digit string so that `fraction` digits stand behind it.
-std::string withPoint(std::string text, std::size_t fraction) {
+std::string withPoint(std::string text, std::size_t fraction)
+{
     if (text.size() <= fraction)
         text.insert(0, fraction + 1 - text.size(), '0');
     return text.substr(0, text.size() - fraction) + "." + text.substr(text.size() - fraction);
 }
 
-std::string sign(Random& random) { return pick(random, std::array{"-", "+", "-", ""}); }
+std::string sign(Random& random)
+{
+    return pick(random, std::array{"-", "+", "-", ""});
+}
 
-std::string integerText(Random& random) {
+std::string integerText(Random& random)
+{
     return std::string(coin(random) ? uniform(random, 0, 3) : 0, '0') + digits(random, uniform(random, 1, 22));
 }
 
-std::string signedIntegerText(Random& random) { return sign(random) + integerText(random); }
+std::string signedIntegerText(Random& random)
+{
+    return sign(random) + integerText(random);
+}
 
-std::string shortDecimalText(Random& random) {
+std::string shortDecimalText(Random& random)
+{
     return digits(random, uniform(random, 1, 7)) + "." + digits(random, uniform(random, 1, 6));
 }
 
-std::string longDecimalText(Random& random) {
+std::string longDecimalText(Random& random)
+{
     std::string significant = std::to_string(uniform(random, 1, 9)) + digits(random, uniform(random, 19, 36));
-    std::string text = withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string text =
+        withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
     if (coin(random))
         text = std::string(static_cast<std::size_t>(uniform(random, 1, 4)), '0') + text;
     if (coin(random))
@@ -81,7 +102,8 @@ std::string longDecimalText(Random& random) {
 }
 
 // q / 2^j written out exactly: q * 5^j digits with j behind the point.
-std::string binaryFractionText(Random& random) {
+std::string binaryFractionText(Random& random)
+{
     int j = uniform(random, 1, 27);
     unsigned __int128 scaled = randomBits(random, uniform(random, 1, 60));
     for (int i = 0; i < j; ++i)
@@ -89,15 +111,18 @@ std::string binaryFractionText(Random& random) {
     return withPoint(decimalDigits(scaled), static_cast<std::size_t>(j));
 }
 
-std::string scaledIntegerText(Random& random) {
+std::string scaledIntegerText(Random& random)
+{
     auto value = static_cast<std::uint64_t>(randomBits(random, uniform(random, 1, 64))) % 10000000000000000000u;
     return withPoint(std::to_string(value), static_cast<std::size_t>(uniform(random, 1, 30)));
 }
 
 // A double printed in fixed point with a random number of digits, so texts
 // that lie on or right next to a double are common.
-std::string printedDoubleText(Random& random) {
-    double value = std::uniform_real_distribution<double>(0, 1)(random) * pick(random, std::array{1.0, 1e3, 1e9, 1e16, 1e19});
+std::string printedDoubleText(Random& random)
+{
+    double value =
+        std::uniform_real_distribution<double>(0, 1)(random) * pick(random, std::array{1.0, 1e3, 1e9, 1e16, 1e19});
     if (coin(random))
         value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & ~std::uint64_t{0xffff});
     char buffer[400];
@@ -108,29 +133,38 @@ std::string printedDoubleText(Random& random) {
 // Significands of every bit width up to 120 (36 digits) and exponents around
 // the range of the shortcut; 34-digit significands times small powers of ten
 // often lie exactly halfway between two binary128 values.
-std::string exponentText(Random& random) {
+std::string exponentText(Random& random)
+{
     std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 120)));
-    std::string mantissa = coin(random) ? significant
-                                        : withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string mantissa =
+        coin(random) ? significant
+                     : withPoint(significant,
+                                 static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
     std::string exponent = std::to_string(uniform(random, -70, 70));
     if (exponent[0] != '-' && coin(random))
         exponent = "+" + exponent;
     if (coin(random))
-        exponent.insert(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0, std::string(static_cast<std::size_t>(uniform(random, 1, 3)), '0'));
+        exponent.insert(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0,
+                        std::string(static_cast<std::size_t>(uniform(random, 1, 3)), '0'));
     return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + exponent;
 }
 
-std::string zeroText(Random& random) {
-    static constexpr std::array<char const*, 8> forms{"0", "0.", ".0", "000.000", "0e0", "0.0e-400", "0E+99999", "00e5000"};
+std::string zeroText(Random& random)
+{
+    static constexpr std::array<const char*, 8> forms{"0",   "0.",       ".0",       "000.000",
+                                                      "0e0", "0.0e-400", "0E+99999", "00e5000"};
     return sign(random) + pick(random, forms);
 }
 
-std::string decoratedText(Random& random) {
-    static constexpr std::array<char const*, 14> prefixes{"-", "+", " ", "\t", "0x", "-0x", "--", "+-", "", "", "", "", "", ""};
-    static constexpr std::array<char const*, 20> suffixes{"e5", "E-3", "e+400", "e-5000", "e5000", " ", "abc", ".", "..5", "x",
-                                                          "p3", "e", "e+", "e-", "E 5", "e99999999999", "", "", "", ""};
-    static constexpr std::array<char const*, 14> words{"inf", "-inf", "infinity", "nan", "NaN", "nan(123)", "",
-                                                       ".", "abc", "0x", "-", "e5", "+.", "-.e1"};
+std::string decoratedText(Random& random)
+{
+    static constexpr std::array<const char*, 14> prefixes{"-",  "+", " ", "\t", "0x", "-0x", "--",
+                                                          "+-", "",  "",  "",   "",   "",    ""};
+    static constexpr std::array<const char*, 20> suffixes{
+        "e5", "E-3", "e+400", "e-5000", "e5000",        " ", "abc", ".", "..5", "x", "p3",
+        "e",  "e+",  "e-",    "E 5",    "e99999999999", "",  "",    "",  ""};
+    static constexpr std::array<const char*, 14> words{"inf", "-inf", "infinity", "nan", "NaN", "nan(123)", "",
+                                                       ".",   "abc",  "0x",       "-",   "e5",  "+.",       "-.e1"};
     if (uniform(random, 0, 4) == 0)
         return pick(random, words);
     std::string core = coin(random) ? shortDecimalText(random) : integerText(random);
@@ -139,7 +173,7 @@ std::string decoratedText(Random& random) {
 
 struct Shape {
     TextShape shape;
-    char const* name;
+    const char* name;
     std::string (*make)(Random&);
 };
 
@@ -163,38 +197,59 @@ constexpr std::array<TextShape, shapes.size()> shapeList = [] {
     return list;
 }();
 
-static_assert([] {
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (shapes[i].shape != static_cast<TextShape>(i))
-            return false;
-    return true;
-}(), "the table lists the shapes in their order");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            if (shapes[i].shape != static_cast<TextShape>(i))
+                return false;
+        return true;
+    }(),
+    "the table lists the shapes in their order");
 
-Shape const& entryOf(TextShape shape) { return shapes[static_cast<std::size_t>(shape)]; }
+const Shape& entryOf(TextShape shape)
+{
+    return shapes[static_cast<std::size_t>(shape)];
+}
 
-std::string describe(Number const& number, int bits) {
+std::string describe(const Number& number, int bits)
+{
     std::ostringstream out;
-    out << "{dbl " << std::hexfloat << number.dbl << ", flt128 " << quadText(number.flt128) << ", prec " << static_cast<int>(number.prec)
-        << ", register 0x" << std::hex << bits << "}";
+    out << "{dbl " << std::hexfloat << number.dbl << ", flt128 " << quadText(number.flt128) << ", prec "
+        << static_cast<int>(number.prec) << ", register 0x" << std::hex << bits << "}";
     return out.str();
 }
 
-std::string difference(std::string const& text, char const* what, Number const& number, int bits, Number const& general,
-                       int generalBits) {
-    return "text \"" + text + "\": " + what + " " + describe(number, bits) + ", general " + describe(general, generalBits);
+std::string difference(const std::string& text, const char* what, const Number& number, int bits, const Number& general,
+                       int generalBits)
+{
+    return "text \"" + text + "\": " + what + " " + describe(number, bits) + ", general " +
+           describe(general, generalBits);
 }
 
 }  // namespace
 
-std::span<TextShape const> allTextShapes() { return shapeList; }
+std::span<const TextShape> allTextShapes()
+{
+    return shapeList;
+}
 
-char const* nameOf(TextShape shape) { return entryOf(shape).name; }
+const char* nameOf(TextShape shape)
+{
+    return entryOf(shape).name;
+}
 
-std::string randomText(TextShape shape, Random& random) { return entryOf(shape).make(random); }
+std::string randomText(TextShape shape, Random& random)
+{
+    return entryOf(shape).make(random);
+}
 
-std::string randomNumberText(Random& random) { return randomText(pick(random, shapeList), random); }
+std::string randomNumberText(Random& random)
+{
+    return randomText(pick(random, shapeList), random);
+}
 
-std::string conversionMismatch(std::string const& text) {
+std::string conversionMismatch(const std::string& text)
+{
     num_except = 0;
     Number general = convertText(text.c_str());
     int generalBits = num_except;
@@ -228,7 +283,8 @@ std::string conversionMismatch(std::string const& text) {
     return "";
 }
 
-bool shortcutTakes(std::string const& text) {
+bool shortcutTakes(const std::string& text)
+{
     Number ignored;
     return convertTextShortcut(text, ignored);
 }

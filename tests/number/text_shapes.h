@@ -7,20 +7,20 @@
 #include <string>
 
 enum class TextShape {
-    integer,           // up to 22 digits, sometimes with leading zeros
-    signedInteger,     // the same behind a - or +
-    shortDecimal,      // up to 7 and 6 digits around the point
-    longDecimal,       // 20 to 37 significant digits, leading and trailing zeros
-    binaryFraction,    // q / 2^j written out exactly: exact in double
-    scaledInteger,     // up to 19 digits of every bit width, 1 to 30 behind the point
-    printedDouble,     // on or right next to a double
-    exponent,          // up to 36 digits of every bit width with e or E and exponents -70 to 70
-    zero,              // signed zeros, with points and exponents
-    decorated,         // blanks, hexadecimal, words, junk, huge exponents
+    integer,         // up to 22 digits, sometimes with leading zeros
+    signedInteger,   // the same behind a - or +
+    shortDecimal,    // up to 7 and 6 digits around the point
+    longDecimal,     // 20 to 37 significant digits, leading and trailing zeros
+    binaryFraction,  // q / 2^j written out exactly: exact in double
+    scaledInteger,   // up to 19 digits of every bit width, 1 to 30 behind the point
+    printedDouble,   // on or right next to a double
+    exponent,        // up to 36 digits of every bit width with e or E and exponents -70 to 70
+    zero,            // signed zeros, with points and exponents
+    decorated,       // blanks, hexadecimal, words, junk, huge exponents
 };
 
-std::span<TextShape const> allTextShapes();
-char const* nameOf(TextShape shape);
+std::span<const TextShape> allTextShapes();
+const char* nameOf(TextShape shape);
 
 std::string randomText(TextShape shape, std::mt19937_64& random);
 
@@ -31,7 +31,7 @@ std::string randomNumberText(std::mt19937_64& random);
 // the mode and the register bits; and the shortcut, given the characters of
 // the text followed by more digits in memory, where it takes the text. Returns
 // an empty string when all agree, otherwise a description of the difference.
-std::string conversionMismatch(std::string const& text);
+std::string conversionMismatch(const std::string& text);
 
 // Whether the shortcut takes the text rather than leaving it to the general conversion.
-bool shortcutTakes(std::string const& text);
+bool shortcutTakes(const std::string& text);

@@ -1,8 +1,8 @@
 // The shortcut of the text constructor must give the general conversion's
 // Number and register bits, and must leave every text outside its shapes to
 // the general conversion.
-#include "number/shortcuts/text_conversion.h"
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/text_conversion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,12 +21,16 @@ struct TextCase {
 };
 
 // Names the case in test output; the default printer would dump raw bytes, padding included.
-void PrintTo(TextCase const& textCase, std::ostream* out) { *out << '"' << textCase.text << '"'; }
+void PrintTo(const TextCase& textCase, std::ostream* out)
+{
+    *out << '"' << textCase.text << '"';
+}
 
 class TextShortcut : public testing::TestWithParam<TextCase> {};
 
-TEST_P(TextShortcut, TakesItsShapeAndAgreesWithTheGeneralConversion) {
-    auto const& c = GetParam();
+TEST_P(TextShortcut, TakesItsShapeAndAgreesWithTheGeneralConversion)
+{
+    const auto& c = GetParam();
     EXPECT_EQ(shortcutTakes(c.text), c.shortcut);
     EXPECT_EQ(conversionMismatch(c.text), "");
 }
@@ -34,20 +38,19 @@ TEST_P(TextShortcut, TakesItsShapeAndAgreesWithTheGeneralConversion) {
 INSTANTIATE_TEST_SUITE_P(
     Taken, TextShortcut,
     testing::Values(TextCase{"0", true}, TextCase{"000", true}, TextCase{"0.000", true}, TextCase{"-0", true},
-                    TextCase{"+0.0", true}, TextCase{"-0e-300", true}, TextCase{"0e99999", true}, TextCase{"7", true}, TextCase{"-7", true},
-                    TextCase{"+7", true}, TextCase{"5.", true}, TextCase{".5", true}, TextCase{"-.5", true},
-                    TextCase{"0.1", true}, TextCase{"-0.1", true}, TextCase{"123.456", true}, TextCase{"2.5", true},
-                    TextCase{"0.125", true}, TextCase{"1e22", true}, TextCase{"1e23", true}, TextCase{"-1.5E+3", true},
-                    TextCase{"6.02e23", true}, TextCase{"1e-5", true}, TextCase{"2.5e0007", true},
-                    TextCase{"9007199254740992", true},     // 2^53, double
-                    TextCase{"9007199254740993", true},     // 2^53 + 1, binary128
-                    TextCase{"-9007199254740993", true},
-                    TextCase{"18014398509481988", true},    // 2^54 + 4, double
-                    TextCase{"9999999999999999999", true},  // 19 digits
-                    TextCase{"10000000000000000000", true},  // 20 digits
-                    TextCase{"3.141592653589793238462643383279503", true},  // 34 digits
+                    TextCase{"+0.0", true}, TextCase{"-0e-300", true}, TextCase{"0e99999", true}, TextCase{"7", true},
+                    TextCase{"-7", true}, TextCase{"+7", true}, TextCase{"5.", true}, TextCase{".5", true},
+                    TextCase{"-.5", true}, TextCase{"0.1", true}, TextCase{"-0.1", true}, TextCase{"123.456", true},
+                    TextCase{"2.5", true}, TextCase{"0.125", true}, TextCase{"1e22", true}, TextCase{"1e23", true},
+                    TextCase{"-1.5E+3", true}, TextCase{"6.02e23", true}, TextCase{"1e-5", true},
+                    TextCase{"2.5e0007", true}, TextCase{"9007199254740992", true},            // 2^53, double
+                    TextCase{"9007199254740993", true},                                        // 2^53 + 1, binary128
+                    TextCase{"-9007199254740993", true}, TextCase{"18014398509481988", true},  // 2^54 + 4, double
+                    TextCase{"9999999999999999999", true},                                     // 19 digits
+                    TextCase{"10000000000000000000", true},                                    // 20 digits
+                    TextCase{"3.141592653589793238462643383279503", true},                     // 34 digits
                     TextCase{"9999999999999999999999999999999999", true},
-                    TextCase{"10384593717069655257060992658440193", false},  // 2^113 + 1: 35 digits
+                    TextCase{"10384593717069655257060992658440193", false},       // 2^113 + 1: 35 digits
                     TextCase{"1.000000000000000000000000000000000000000", true},  // trailing zeros beyond 34 digits
                     TextCase{"100000000000000000000000000000000000000000000", true},
                     TextCase{"0000000000000000000000000001", true},
@@ -70,15 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"-.", false}, TextCase{"--1", false}, TextCase{"+-1", false}, TextCase{" 1", false},
                     TextCase{"1 ", false}, TextCase{"12abc", false}, TextCase{"1..2", false}, TextCase{"1.2.3", false},
                     TextCase{"1e", false}, TextCase{"1e+", false}, TextCase{"1e-", false}, TextCase{"e5", false},
-                    TextCase{".e5", false}, TextCase{"1e5x", false}, TextCase{"1e5.", false},
-                    TextCase{"1e-55", false}, TextCase{"1e56", false},  // beyond the exact integer arithmetic
+                    TextCase{".e5", false}, TextCase{"1e5x", false}, TextCase{"1e5.", false}, TextCase{"1e-55", false},
+                    TextCase{"1e56", false},  // beyond the exact integer arithmetic
                     TextCase{"1e5000", false}, TextCase{"-1e5000", false}, TextCase{"1e-5000", false},
                     TextCase{"1e400", false}, TextCase{"0e999999", false},  // an exponent beyond the cap
                     TextCase{"0x10", false}, TextCase{"inf", false}, TextCase{"-inf", false}, TextCase{"nan", false},
                     TextCase{"12345678901234567890123456789012345", false},  // 35 significant digits
                     TextCase{"0.10000000000000000000000000000000001", false}));
 
-TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion) {
+TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
+{
     std::mt19937_64 random(42);
     for (TextShape shape : allTextShapes()) {
         for (int i = 0; i < 30000; ++i) {
@@ -89,14 +93,16 @@ TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion) {
 }
 
 // Eight characters as a little-endian load gives them.
-std::uint64_t wordOf(char const* bytes) {
+std::uint64_t wordOf(const char* bytes)
+{
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     return word;
 }
 
 // Every byte value in every position, among digits.
-TEST(EightDigits, MarksExactlyTheBytesThatAreNoDigits) {
+TEST(EightDigits, MarksExactlyTheBytesThatAreNoDigits)
+{
     for (int position = 0; position < 8; ++position) {
         for (int byte = 0; byte < 256; ++byte) {
             char bytes[9] = "73915084";
@@ -108,9 +114,10 @@ TEST(EightDigits, MarksExactlyTheBytesThatAreNoDigits) {
     }
 }
 
-TEST(EightDigits, ReadsTheFirstCharacterAsTheHighestDigit) {
+TEST(EightDigits, ReadsTheFirstCharacterAsTheHighestDigit)
+{
     std::mt19937_64 random(5);
-    for (char const* fixed : {"00000000", "99999999", "00000001", "10000000", "12345678"})
+    for (const char* fixed : {"00000000", "99999999", "00000001", "10000000", "12345678"})
         EXPECT_EQ(parseEightDigits(wordOf(fixed)), std::stoull(fixed)) << fixed;
     for (int i = 0; i < 100000; ++i) {
         char bytes[9];

@@ -34,8 +34,9 @@ struct ReportCase {
 
 class ProfilerReport : public ProfilerProgram, public testing::WithParamInterface<ReportCase> {};
 
-TEST_P(ProfilerReport, WritesCountTimesAndResult) {
-    auto const& c = GetParam();
+TEST_P(ProfilerReport, WritesCountTimesAndResult)
+{
+    const auto& c = GetParam();
     ChildOutcome run = runChild(profiler, {"profiler", writeFile(c.content)});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
@@ -44,15 +45,13 @@ TEST_P(ProfilerReport, WritesCountTimesAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfilerReport,
-    testing::Values(
-        ReportCase{"SmallIntegers", "1 2 3 4 5\n", 5, "1.581138830084189665999446772216359"},
-        ReportCase{"Decimals", "0.1\n0.2\n0.3\n", 3, "0.1"},
-        ReportCase{"NoSpread", "7 7", 2, "0"},
-        ReportCase{"CancellationGivesZero", "0.1 0.1 0.1\n", 3, "0"},
-        // 2 and 4, each padded with zeros to fill 63 and 37 characters.
-        ReportCase{"LongRunSplitsAt63", std::string(62, '0') + "2" + std::string(36, '0') + "4", 2,
-                   "1.414213562373095048801688724209698"},
-        ReportCase{"JunkCounts", "abc 2 4\n", 3, "2"}),
+    testing::Values(ReportCase{"SmallIntegers", "1 2 3 4 5\n", 5, "1.581138830084189665999446772216359"},
+                    ReportCase{"Decimals", "0.1\n0.2\n0.3\n", 3, "0.1"}, ReportCase{"NoSpread", "7 7", 2, "0"},
+                    ReportCase{"CancellationGivesZero", "0.1 0.1 0.1\n", 3, "0"},
+                    // 2 and 4, each padded with zeros to fill 63 and 37 characters.
+                    ReportCase{"LongRunSplitsAt63", std::string(62, '0') + "2" + std::string(36, '0') + "4", 2,
+                               "1.414213562373095048801688724209698"},
+                    ReportCase{"JunkCounts", "abc 2 4\n", 3, "2"}),
     test_support::CaseName());
 
 struct FailureCase {
@@ -64,8 +63,9 @@ struct FailureCase {
 
 class ProfilerFailure : public ProfilerProgram, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ProfilerFailure, WritesOnlyTheMessageAndExitsWithOne) {
-    auto const& c = GetParam();
+TEST_P(ProfilerFailure, WritesOnlyTheMessageAndExitsWithOne)
+{
+    const auto& c = GetParam();
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
         if (arg == "{file}")
@@ -83,14 +83,16 @@ TEST_P(ProfilerFailure, WritesOnlyTheMessageAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfilerFailure,
-    testing::Values(
-        FailureCase{"NoArgument", {"./prof"}, "", "Usage: ./prof data.txt\n"},
-        FailureCase{"TwoArguments", {"/opt/x/profiler", "{file}", "{file}"}, "1 2", "Usage: /opt/x/profiler data.txt\n"},
-        FailureCase{"MissingFile", {"profiler", "{missing}"}, "", "fopen: No such file or directory\n"},
-        FailureCase{"Directory", {"profiler", "{dir}"}, "", "fread: Is a directory\n"},
-        FailureCase{"EmptyFile", {"profiler", "{file}"}, "", "Need >=2 numbers in the file\n"},
-        FailureCase{"OnlyWhiteSpace", {"profiler", "{file}"}, " \n\t\n", "Need >=2 numbers in the file\n"},
-        FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
+    testing::Values(FailureCase{"NoArgument", {"./prof"}, "", "Usage: ./prof data.txt\n"},
+                    FailureCase{"TwoArguments",
+                                {"/opt/x/profiler", "{file}", "{file}"},
+                                "1 2",
+                                "Usage: /opt/x/profiler data.txt\n"},
+                    FailureCase{"MissingFile", {"profiler", "{missing}"}, "", "fopen: No such file or directory\n"},
+                    FailureCase{"Directory", {"profiler", "{dir}"}, "", "fread: Is a directory\n"},
+                    FailureCase{"EmptyFile", {"profiler", "{file}"}, "", "Need >=2 numbers in the file\n"},
+                    FailureCase{"OnlyWhiteSpace", {"profiler", "{file}"}, " \n\t\n", "Need >=2 numbers in the file\n"},
+                    FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
     test_support::CaseName());
 
 struct WriteFailureCase {
@@ -102,18 +104,19 @@ struct WriteFailureCase {
 class ProfilerWriteFailure : public ProfilerProgram, public testing::WithParamInterface<WriteFailureCase> {};
 
 // A report that cannot be written is a failure, not a success without output.
-TEST_P(ProfilerWriteFailure, NamesTheFailureAndExitsWithOne) {
-    auto const& c = GetParam();
+TEST_P(ProfilerWriteFailure, NamesTheFailureAndExitsWithOne)
+{
+    const auto& c = GetParam();
     std::string command = "exec \"$0\" \"$1\" " + c.redirection;
     ChildOutcome run = runChild("/bin/sh", {"sh", "-c", command, profiler, writeFile("1 2 3 4 5\n")});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfilerWriteFailure,
-    testing::Values(WriteFailureCase{"DeviceFull", ">/dev/full", "write: No space left on device\n"},
-                    WriteFailureCase{"Closed", ">&-", "write: Bad file descriptor\n"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ProfilerWriteFailure,
+                         testing::Values(WriteFailureCase{"DeviceFull", ">/dev/full",
+                                                          "write: No space left on device\n"},
+                                         WriteFailureCase{"Closed", ">&-", "write: Bad file descriptor\n"}),
+                         test_support::CaseName());
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // A temporary file holding `content`, open for reading from its start.
-File temporaryFile(std::string const& content) {
+File temporaryFile(const std::string& content)
+{
     File file(std::tmpfile(), &std::fclose);
     if (file) {
         std::fwrite(content.data(), 1, content.size(), file.get());
@@ -28,8 +29,9 @@ File temporaryFile(std::string const& content) {
 
 std::string const longContent = "1 2 3\n" + std::string(100000, '9') + "\n";
 
-TEST(FileContents, AFileGivesItsWholeContents) {
-    for (std::string const& content : {std::string(), std::string("1 2"), longContent}) {
+TEST(FileContents, AFileGivesItsWholeContents)
+{
+    for (const std::string& content : {std::string(), std::string("1 2"), longContent}) {
         File file = temporaryFile(content);
         ASSERT_TRUE(file);
         FileContents contents;
@@ -38,7 +40,8 @@ TEST(FileContents, AFileGivesItsWholeContents) {
     }
 }
 
-TEST(FileContents, APipeIsReadToItsEnd) {
+TEST(FileContents, APipeIsReadToItsEnd)
+{
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     std::thread writer([&] {
@@ -58,7 +61,8 @@ TEST(FileContents, APipeIsReadToItsEnd) {
 }
 
 // Files of /proc say they are empty and still have contents.
-TEST(FileContents, AFileOfSizeZeroIsReadAllTheSame) {
+TEST(FileContents, AFileOfSizeZeroIsReadAllTheSame)
+{
     File file(std::fopen("/proc/self/status", "r"), &std::fclose);
     ASSERT_TRUE(file);
     FileContents contents;
@@ -66,7 +70,8 @@ TEST(FileContents, AFileOfSizeZeroIsReadAllTheSame) {
     EXPECT_TRUE(contents.text().starts_with("Name:")) << contents.text();
 }
 
-TEST(FileContents, ADirectoryIsAReadError) {
+TEST(FileContents, ADirectoryIsAReadError)
+{
     File file(std::fopen("/", "r"), &std::fclose);
     ASSERT_TRUE(file);
     FileContents contents;
@@ -77,7 +82,8 @@ TEST(FileContents, ADirectoryIsAReadError) {
 
 // Another process may cut the file short while the profiler holds its
 // pages; touching what was cut off ends the run with a message.
-TEST(FileContentsDeathTest, TouchingWhatATruncationTookEndsInAMessage) {
+TEST(FileContentsDeathTest, TouchingWhatATruncationTookEndsInAMessage)
+{
     std::string const content(3 * 65536, '7');
     File file = temporaryFile(content);
     ASSERT_TRUE(file);
@@ -88,12 +94,14 @@ TEST(FileContentsDeathTest, TouchingWhatATruncationTookEndsInAMessage) {
         volatile char last = contents.text().back();
         (void)last;
     };
-    EXPECT_EXIT(touchTheEnd(), testing::ExitedWithCode(1), "^profiler: the file shrank or failed while it was being read\n$");
+    EXPECT_EXIT(touchTheEnd(), testing::ExitedWithCode(1),
+                "^profiler: the file shrank or failed while it was being read\n$");
 }
 
 // The guard is for the input's mapping only: any other bus error, of another
 // mapping or sent by another process, ends the process as it always would.
-TEST(FileContentsDeathTest, OtherBusErrorsStayFatal) {
+TEST(FileContentsDeathTest, OtherBusErrorsStayFatal)
+{
     File input = temporaryFile("1 2 3\n");
     ASSERT_TRUE(input);
     FileContents contents;
@@ -113,7 +121,8 @@ TEST(FileContentsDeathTest, OtherBusErrorsStayFatal) {
     munmap(mapped, 65536);
 }
 
-TEST(ReadAll, ReadsTheWholeFile) {
+TEST(ReadAll, ReadsTheWholeFile)
+{
     File file = temporaryFile(longContent);
     ASSERT_TRUE(file);
     std::string read = "stale";

@@ -20,19 +20,21 @@ struct StddevCase {
 
 class RunStddev : public testing::TestWithParam<StddevCase> {};
 
-TEST_P(RunStddev, PrintsTheSampleStandardDeviation) {
+TEST_P(RunStddev, PrintsTheSampleStandardDeviation)
+{
     EXPECT_EQ(runStddev(GetParam().tokens).result, GetParam().result);
 }
 
 // The profiler's own path: tokens of one text, each followed by a digit
 // rather than a NUL, so the conversion must not read past the token.
-TEST_P(RunStddev, TokensOfTheFileTextGiveTheSameResult) {
+TEST_P(RunStddev, TokensOfTheFileTextGiveTheSameResult)
+{
     std::string text;
-    for (std::string const& token : GetParam().tokens)
+    for (const std::string& token : GetParam().tokens)
         text += token + "5 ";
     TokenList tokens(text);
     std::size_t pos = 0;
-    for (std::string const& token : GetParam().tokens) {
+    for (const std::string& token : GetParam().tokens) {
         tokens.append(pos, token.size());
         pos += token.size() + 2;
     }
@@ -44,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Double mode up to the square root, which is always binary128.
         StddevCase{"SmallIntegers", {"1", "2", "3", "4", "5"}, "1.581138830084189665999446772216359"},
-        StddevCase{"BinaryFractions", {"0.1", "0.2", "0.3"}, "0.1"},
-        StddevCase{"NoSpread", {"7", "7"}, "0"},
+        StddevCase{"BinaryFractions", {"0.1", "0.2", "0.3"}, "0.1"}, StddevCase{"NoSpread", {"7", "7"}, "0"},
         // The one-pass formula cancels to a tiny negative variance here.
         StddevCase{"CancellationClampedToZero", {"0.1", "0.1", "0.1"}, "0"},
         StddevCase{"TwoApart", {"2", "4"}, "1.414213562373095048801688724209698"},
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         StddevCase{"Halves", {"0.5", "1.5"}, "0.707106781186547524400844362104849"}),
     test_support::CaseName());
 
-TEST(RunStddevClock, ReadingsRunForward) {
+TEST(RunStddevClock, ReadingsRunForward)
+{
     StddevRun run = runStddev(std::vector<std::string>{"1", "2", "3"});
     EXPECT_TRUE(std::is_sorted(run.marks.begin(), run.marks.end()));
 }

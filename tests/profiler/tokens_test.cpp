@@ -25,31 +25,45 @@ struct SplitCase {
 
 class SplitTokens : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTokens, YieldsTheTokensInFileOrder) {
+TEST_P(SplitTokens, YieldsTheTokensInFileOrder)
+{
     EXPECT_EQ(splitTokens(GetParam().text), GetParam().tokens);
 }
 
-std::string run(std::size_t length, char c) { return std::string(length, c); }
+std::string run(std::size_t length, char c)
+{
+    return std::string(length, c);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitTokens,
-    testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"OnlyWhiteSpace", " \t\n\v\f\r", {}},
-        SplitCase{"EveryCLocaleSpaceSeparates", "1 2\t3\n4\v5\f6\r7", {"1", "2", "3", "4", "5", "6", "7"}},
-        SplitCase{"SpaceAroundAndRepeated", "  \n 0.1 \t\t-2e3  \n", {"0.1", "-2e3"}},
-        SplitCase{"JunkIsAToken", "abc 12abc", {"abc", "12abc"}},
-        SplitCase{"HighBytesAreNoSpace", "1\xa0" "2 3\x85", {"1\xa0" "2", "3\x85"}},
-        SplitCase{"Exactly63", run(63, '7'), {run(63, '7')}},
-        SplitCase{"Run64Splits", run(64, '7'), {run(63, '7'), "7"}},
-        SplitCase{"Run100Is63And37", run(100, '7'), {run(63, '7'), run(37, '7')}},
-        SplitCase{"Run127", run(127, '1'), {run(63, '1'), run(63, '1'), "1"}},
-        SplitCase{"NulEndsTheStoredText", "1\0" "2 3"s, {"1", "3"}},
-        SplitCase{"LeadingNulGivesAnEmptyToken", "\0" "5 6"s, {"", "6"}}),
+    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"OnlyWhiteSpace", " \t\n\v\f\r", {}},
+                    SplitCase{"EveryCLocaleSpaceSeparates", "1 2\t3\n4\v5\f6\r7", {"1", "2", "3", "4", "5", "6", "7"}},
+                    SplitCase{"SpaceAroundAndRepeated", "  \n 0.1 \t\t-2e3  \n", {"0.1", "-2e3"}},
+                    SplitCase{"JunkIsAToken", "abc 12abc", {"abc", "12abc"}},
+                    SplitCase{"HighBytesAreNoSpace",
+                              "1\xa0"
+                              "2 3\x85",
+                              {"1\xa0"
+                               "2",
+                               "3\x85"}},
+                    SplitCase{"Exactly63", run(63, '7'), {run(63, '7')}},
+                    SplitCase{"Run64Splits", run(64, '7'), {run(63, '7'), "7"}},
+                    SplitCase{"Run100Is63And37", run(100, '7'), {run(63, '7'), run(37, '7')}},
+                    SplitCase{"Run127", run(127, '1'), {run(63, '1'), run(63, '1'), "1"}},
+                    SplitCase{"NulEndsTheStoredText",
+                              "1\0"
+                              "2 3"s,
+                              {"1", "3"}},
+                    SplitCase{"LeadingNulGivesAnEmptyToken",
+                              "\0"
+                              "5 6"s,
+                              {"", "6"}}),
     test_support::CaseName());
 
 // The reference: the C library's own conversion, token for token.
-std::vector<std::string> scanfTokens(std::string const& text) {
+std::vector<std::string> scanfTokens(const std::string& text)
+{
     std::vector<std::string> tokens;
     std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!file)
@@ -61,7 +75,8 @@ std::vector<std::string> scanfTokens(std::string const& text) {
     return tokens;
 }
 
-std::string randomText(std::mt19937& random) {
+std::string randomText(std::mt19937& random)
+{
     static constexpr char alphabet[] = {' ', '\t', '\n', '\v', '\f', '\r', '\0', '1', '.', 'x', '\xa0', '\xff'};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::bernoulli_distribution longRun(0.2);
@@ -78,12 +93,14 @@ struct Split {
     bool exactlySized;  // whether the list was reserved for its count before it was filled
 };
 
-Split split(std::string const& text) {
+Split split(const std::string& text)
+{
     TokenList list = splitTokenList(text);
     return {{list.begin(), list.end()}, list.capacity() == list.size()};
 }
 
-TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList) {
+TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList)
+{
     std::mt19937 random(20261222);
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
@@ -94,7 +111,8 @@ TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList) 
 }
 
 // Texts without NUL bytes take the splitter's mask-driven path.
-TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens) {
+TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens)
+{
     std::mt19937 random(20261224);
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
@@ -107,7 +125,8 @@ TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens) {
 
 // Long runs are cut at 63 bytes wherever they lie relative to the blocks the
 // splitter works in.
-TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset) {
+TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset)
+{
     for (std::size_t offset = 0; offset < 70; ++offset) {
         for (std::size_t length = 1; length <= 200; ++length) {
             std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
@@ -118,7 +137,8 @@ TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset) {
     }
 }
 
-TEST(SplitTokenList, TokensLieInTheTextAndMatchTheStrings) {
+TEST(SplitTokenList, TokensLieInTheTextAndMatchTheStrings)
+{
     std::mt19937 random(20261223);
     for (int i = 0; i < 2000; ++i) {
         std::string text = randomText(random);

@@ -16,7 +16,10 @@
 namespace test_support {
 
 template <typename Case>
-concept NamedCase = requires(const Case& c, std::ostream& out) { out << c.name; };
+concept NamedCase = requires(const Case& c, std::ostream& out)
+{
+    out << c.name;
+};
 
 // More constrained than GoogleTest's own catch-all PrintTo, so chosen over it.
 template <NamedCase Case>

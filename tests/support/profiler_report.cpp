@@ -32,8 +32,8 @@ std::vector<std::string> linesOf(const std::string& text)
 
 void expectReport(const std::string& out, std::size_t tokens, const testing::Matcher<const std::string&>& result)
 {
-    static const std::vector<std::string> timed = {"Parsing tokens: ", "Accumulation: ", "Compute stddev: ",
-                                                   "Formatting result: ", "Total (sum): "};
+    static const std::vector<std::string> timed = {
+        "Parsing tokens: ", "Accumulation: ", "Compute stddev: ", "Formatting result: ", "Total (sum): "};
     const std::vector<std::string> lines = linesOf(out);
     ASSERT_EQ(lines.size(), 8u) << out;
     EXPECT_TRUE(out.ends_with("\n"));

@@ -14,8 +14,8 @@ ScratchDir::ScratchDir()
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a scratch directory from " + pattern);
     dir = pattern;
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
 }
 
 ScratchDir::~ScratchDir()

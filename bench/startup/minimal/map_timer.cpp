@@ -37,26 +37,26 @@ long residentKilobytes(pid_t pid)
 
 // Waits for the first MapNotify among the root window's children; false when
 // the connection ends or the time runs out first.
-bool waitForMappedWindow(xcb_connection_t *connection, std::chrono::steady_clock::time_point deadline)
+bool waitForMappedWindow(xcb_connection_t* connection, std::chrono::steady_clock::time_point deadline)
 {
     pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (;;) {
-        while (xcb_generic_event_t *raw = xcb_poll_for_event(connection)) {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(connection)) {
             const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
                 return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (xcb_connection_has_error(connection) || left.count() <= 0
-            || poll(&server, 1, static_cast<int>(left.count())) < 0)
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (xcb_connection_has_error(connection) || left.count() <= 0 ||
+            poll(&server, 1, static_cast<int>(left.count())) < 0)
             return false;
     }
 }
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fputs("usage: map_timer SETTLE_MS PROGRAM [ARGS...]\n", stderr);
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     }
     const int settleMs = std::atoi(argv[1]);
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fputs("map_timer: cannot connect to the X server\n", stderr);
         return 1;
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so that the selection is in force before the program starts.
-    if (xcb_generic_error_t *error = xcb_request_check(
+    if (xcb_generic_error_t* error = xcb_request_check(
             connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask))) {
         std::free(error);
         std::fputs("map_timer: cannot watch the root window\n", stderr);

@@ -1,9 +1,9 @@
 // The process tests need an application object for QProcess; a core one is
 // enough and needs no display, so test discovery at build time works too.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -1,9 +1,9 @@
 // The real calculator binary, started headless as a user would start it.
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include "tests/support/case_names.h"
 
@@ -15,13 +15,13 @@ constexpr int stayUpMs = 1000;
 constexpr int startTimeoutMs = 10000;
 
 struct Launch {
-    const char *name;
+    const char* name;
     QStringList arguments;
     bool platformFromEnvironment;
 };
 
 // The tests' own environment with one variable set.
-QProcessEnvironment environmentWith(const QString &name, const QString &value)
+QProcessEnvironment environmentWith(const QString& name, const QString& value)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(name, value);
@@ -30,7 +30,7 @@ QProcessEnvironment environmentWith(const QString &name, const QString &value)
 
 class CalculatorProcess {
 public:
-    CalculatorProcess(const QProcessEnvironment &environment, const QStringList &arguments = {})
+    CalculatorProcess(const QProcessEnvironment& environment, const QStringList& arguments = {})
     {
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(CALCULATOR_PATH), arguments);
@@ -55,7 +55,7 @@ TEST_P(CalculatorStartTest, StaysUpWithoutAnyMessage)
     if (!GetParam().platformFromEnvironment)
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     CalculatorProcess calculator(environment, GetParam().arguments);
-    QProcess &process = calculator.process;
+    QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForStarted(startTimeoutMs));
 
     EXPECT_FALSE(process.waitForFinished(stayUpMs)) << process.readAllStandardError().toStdString();
@@ -67,9 +67,10 @@ TEST_P(CalculatorStartTest, StaysUpWithoutAnyMessage)
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Headless, CalculatorStartTest, testing::Values(
-    Launch{"PlatformFromEnvironment", {}, true},
-    Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Headless, CalculatorStartTest,
+    testing::Values(Launch{"PlatformFromEnvironment", {}, true},
+                    Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
     test_support::CaseName());
 
 // A Controls style that does not exist makes the window document fail to load,
@@ -78,21 +79,20 @@ TEST(CalculatorFailedLoad, ReportsWithoutLineEndAndExitsWithMinusOne)
 {
     CalculatorProcess calculator(
         environmentWith(QStringLiteral("QT_QUICK_CONTROLS_STYLE"), QStringLiteral("NoSuchStyle")));
-    QProcess &process = calculator.process;
+    QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 255);
     const QString messages = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(messages.contains(QStringLiteral("\"NoSuchStyle\" is not installed"))) << messages.toStdString();
-    EXPECT_TRUE(messages.endsWith(QStringLiteral("\nQt objects were not loaded correctly.")))
-        << messages.toStdString();
+    EXPECT_TRUE(messages.endsWith(QStringLiteral("\nQt objects were not loaded correctly."))) << messages.toStdString();
 }
 
 TEST(CalculatorFirstFrame, ReportedOnlyWhenAsked)
 {
     CalculatorProcess calculator(environmentWith(QStringLiteral("ZORBEL_REPORT_FIRST_FRAME"), QStringLiteral("1")));
-    QProcess &process = calculator.process;
+    QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForReadyRead(startTimeoutMs));
     // One line, however long the window stays up.
     process.waitForFinished(stayUpMs);

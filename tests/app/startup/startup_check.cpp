@@ -21,7 +21,7 @@ namespace {
 
 int failures = 0;
 
-void check(bool ok, const char *what)
+void check(bool ok, const char* what)
 {
     if (!ok) {
         std::fprintf(stderr, "check failed: %s\n", what);
@@ -29,30 +29,33 @@ void check(bool ok, const char *what)
     }
 }
 
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+QQuickItem* findItem(QQuickItem* item, const QString& objectName)
 {
     if (item->objectName() == objectName)
         return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName))
             return found;
     }
     return nullptr;
 }
 
-QString evaluateInWindow(QQuickWindow *window, const char *typed)
+QString evaluateInWindow(QQuickWindow* window, const char* typed)
 {
-    for (const char *c = typed; *c; ++c)
+    for (const char* c = typed; *c; ++c)
         QTest::keyClick(window, *c);
     QTest::keyClick(window, Qt::Key_Return);
-    QQuickItem *result = findItem(window->contentItem(), QStringLiteral("result"));
+    QQuickItem* result = findItem(window->contentItem(), QStringLiteral("result"));
     return result ? result->property("text").toString() : QString();
 }
 
-QString evaluateThroughContextBridge(QObject *root)
+QString evaluateThroughContextBridge(QObject* root)
 {
-    QObject *bridge = QQmlEngine::contextForObject(root)->engine()->rootContext()
-                          ->contextProperty(QStringLiteral("bridge")).value<QObject *>();
+    QObject* bridge = QQmlEngine::contextForObject(root)
+                          ->engine()
+                          ->rootContext()
+                          ->contextProperty(QStringLiteral("bridge"))
+                          .value<QObject*>();
     QString text;
     if (bridge) {
         QMetaObject::invokeMethod(bridge, "evaluate", Q_RETURN_ARG(QString, text),
@@ -66,7 +69,7 @@ void checkRunningCalculator()
     check(std::strcmp(std::getenv("LC_ALL"), "C") == 0, "LC_ALL is C");
     check(std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") == 0, "LC_NUMERIC is C");
 
-    auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+    auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::topLevelWindows().value(0));
     check(window != nullptr, "the calculator window exists");
     if (window) {
         window->requestActivate();

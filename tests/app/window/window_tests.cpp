@@ -35,7 +35,7 @@ public slots:
         registerClipboardModule();
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine)
+    void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->rootContext()->setContextProperty(QStringLiteral("clipboardProbe"), &probe);
     }

@@ -21,13 +21,13 @@ constexpr auto longestWaitForScreen = 20s;
 constexpr auto shownFor = 2s;
 constexpr auto pollEvery = 50ms;
 
-QWindow *shownWindow()
+QWindow* shownWindow()
 {
-    QWindow *window = QGuiApplication::topLevelWindows().value(0);
+    QWindow* window = QGuiApplication::topLevelWindows().value(0);
     return window && window->isExposed() ? window : nullptr;
 }
 
-void closeAfterShown(QWindow *window)
+void closeAfterShown(QWindow* window)
 {
     QTimer::singleShot(shownFor, window, [window] {
         std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
@@ -38,10 +38,10 @@ void closeAfterShown(QWindow *window)
 
 void waitForScreen()
 {
-    auto *poll = new QTimer(qApp);
+    auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, waited = 0ms]() mutable {
         waited += pollEvery;
-        if (QWindow *window = shownWindow()) {
+        if (QWindow* window = shownWindow()) {
             poll->deleteLater();
             closeAfterShown(window);
         } else if (waited >= longestWaitForScreen) {
