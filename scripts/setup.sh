@@ -21,7 +21,7 @@ packages=(
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev qml6-module-qttest
-    clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14 valgrind
     locales xvfb xauth weston
     desktop-file-utils appstream man-db dpkg-dev file
     xdotool xclip x11-utils at-spi2-core python3-pyatspi dbus-x11
