@@ -68,12 +68,8 @@ inline bool isSafeExponent(int exponent)
 // all zeros nor all ones: the same sign and value, the significand moved up.
 inline Value fromNormalDouble(double x)
 {
-    constexpr Word doubleSign = Word{1} << 63;
-    constexpr Word rebias = Word{exponentBias - 1023} << highFractionBits;
-    auto bits = std::bit_cast<Word>(x);
-    // Moved down by four bits, the double's exponent field lands where
-    // binary128 keeps its own, with the top 48 of its 52 fraction bits below.
-    return {(bits & doubleSign) | (((bits & ~doubleSign) >> 4) + rebias), bits << 60};
+    Bits bits = quadBitsOfDouble(x);
+    return {static_cast<Word>(bits >> 64), static_cast<Word>(bits)};
 }
 
 // Two-word arithmetic on plain 64-bit words: the compiler keeps them in

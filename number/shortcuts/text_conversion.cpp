@@ -15,6 +15,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "number/quad_bits.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
@@ -316,17 +317,6 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
     std::memcpy(bytes + 32, &third, sizeof third);
 }
 
-// The binary128 bits of a double that is zero or normal: the same sign, the
-// exponent rebiased and the fraction moved to the top of the wider field.
-UInt128 widen(double value)
-{
-    auto bits = std::bit_cast<std::uint64_t>(value);
-    std::uint64_t exponent = bits >> 52 & 0x7ff;
-    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    std::uint64_t high = (bits >> 63) << 63 | (exponent == 0 ? 0 : exponent + exponentRebias) << 48 | fraction >> 4;
-    return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 60);
-}
-
 // An integer below 2^53 is a double exactly, so the hardware's conversion
 // gives its double, and the binary128 bits follow from that double's bits,
 // without the shifts that find its leading bit.
@@ -337,7 +327,7 @@ void storeExactInteger(std::uint64_t m, bool negative, Number& out)
     double value = static_cast<double>(m);
     if (negative)
         value = -value;
-    storeNumber(out, value, widen(value), PREC::DOUBLE);
+    storeNumber(out, value, quadBitsOfDouble(value), PREC::DOUBLE);
 }
 
 // The Number of the binary128 value |bits| with its sign, in double mode
