@@ -2,10 +2,10 @@
 // conversion on many random texts of every shape, in equal shares:
 // text_shortcut_check [count [seed]]. Exit status 0 when all agree.
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "tests/support/check_arguments.h"
 #include "text_shapes.h"
 
 namespace {
@@ -16,8 +16,8 @@ constexpr int mismatchesShown = 10;
 
 int main(int argc, char** argv)
 {
-    long long count = argc > 1 ? std::atoll(argv[1]) : 10000000;
-    unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    auto count = static_cast<long long>(wholeArgument(argc, argv, 1, 10000000, true));
+    unsigned long long seed = wholeArgument(argc, argv, 2, 1);
     std::mt19937_64 random(seed);
     auto shapes = allTextShapes();
     long long checked = 0;

@@ -3,12 +3,13 @@
 // shape or all of them:
 // quad_arithmetic_check [count [seed [shape]]]. Exit status 0 when all agree.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "quad_shapes.h"
+#include "tests/support/check_arguments.h"
+#include "tests/support/number_values.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool checkShape(QuadShape shape, long long count, unsigned long long seed)
     for (long long i = 0; i < count; ++i) {
         Op op = allOps[i % 3];
         QuadPair pair = randomPair(shape, op, random);
-        __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
+        __float128 b = valueOf(pair.b);
         taken += shortcutTakes(op, pair.a, b);
         std::string mismatch = shortcutMismatch(op, pair.a, b);
         if (mismatch.empty())
@@ -46,11 +47,22 @@ bool checkShape(QuadShape shape, long long count, unsigned long long seed)
 
 int main(int argc, char** argv)
 {
-    long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
-    unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    auto count = static_cast<long long>(wholeArgument(argc, argv, 1, 1000000, true));
+    unsigned long long seed = wholeArgument(argc, argv, 2, 1);
     bool allAgree = true;
-    for (QuadShape shape : allShapes)
-        if (argc <= 3 || std::strcmp(argv[3], nameOf(shape)) == 0)
+    bool anyChecked = false;
+    for (QuadShape shape : allShapes) {
+        if (argc <= 3 || std::strcmp(argv[3], nameOf(shape)) == 0) {
             allAgree = checkShape(shape, count, seed) && allAgree;
+            anyChecked = true;
+        }
+    }
+    if (!anyChecked) {
+        std::fprintf(stderr, "%s: no shape is called \"%s\"; the shapes:", argv[0], argv[3]);
+        for (QuadShape shape : allShapes)
+            std::fprintf(stderr, " %s", nameOf(shape));
+        std::fputc('\n', stderr);
+        return 2;
+    }
     return allAgree ? 0 : 1;
 }

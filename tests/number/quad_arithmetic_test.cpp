@@ -7,6 +7,7 @@
 
 #include "quad_shapes.h"
 #include "tests/support/case_names.h"
+#include "tests/support/number_values.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
     for (int i = 0; i < pairs; ++i) {
         Op op = ops[i % 3];
         QuadPair pair = randomPair(GetParam().shape, op, random);
-        __float128 b = pair.b.prec == PREC::DOUBLE ? __float128(pair.b.dbl) : pair.b.flt128;
+        __float128 b = valueOf(pair.b);
         taken += shortcutTakes(op, pair.a, b);
         ASSERT_EQ(shortcutMismatch(op, pair.a, b), "") << "pair " << i;
         ASSERT_EQ(operatorMismatch(op, pair.a, pair.b), "") << "pair " << i;

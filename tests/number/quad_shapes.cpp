@@ -12,6 +12,7 @@
 #include "fuzz/checks.h"
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
+#include "tests/support/number_values.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ std::string packedRouteMismatch(Op op, __float128 a, __float128 b)
 
 std::string operatorMismatch(Op op, __float128 a, Number b)
 {
-    __float128 wideB = b.prec == PREC::DOUBLE ? __float128(b.dbl) : b.flt128;
+    __float128 wideB = valueOf(b);
     std::feclearexcept(FE_ALL_EXCEPT);
     __float128 r = reference(op, a, wideB);
     int expected = fuzz::registerBitsOf(std::fetestexcept(FE_ALL_EXCEPT), r);
