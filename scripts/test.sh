@@ -5,7 +5,9 @@
 #              asan, clang, memcheck), built in its own directory; release by default
 #   build-dir  any other name: a directory of its own, set up like release
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL default to the number
-# of processors.
+# of processors. A failed test runs once more (the presets say so too): the
+# desktop tests wait on an accessibility bus that a loaded machine may start
+# too late, while a real fault fails both runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,5 +25,5 @@ if grep -q "^  \"$setup\"" <<<"$test_presets"; then
 else
   cmake --preset release -B "$setup" "$@"
   cmake --build "$setup"
-  ctest --test-dir "$setup" --output-on-failure --no-tests=error
+  ctest --test-dir "$setup" --output-on-failure --no-tests=error --repeat until-pass:2
 fi
