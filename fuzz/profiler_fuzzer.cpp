@@ -86,12 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> tokens = splitTokens(bytes);
     require(tokens == scanTokens(bytes), "tokens are those that %63s reads");
-    // Texts without NUL bytes may take a faster way through the splitting:
-    // the same bytes with every NUL replaced go through it as well.
+    // Pieces of a text without NUL bytes are not searched for one: the same
+    // bytes with every NUL replaced go that way as well.
     std::string withoutNul = bytes;
     std::replace(withoutNul.begin(), withoutNul.end(), '\0', '1');
     require(splitTokens(withoutNul) == scanTokens(withoutNul), "NUL-free tokens are those that %63s reads");
-    if (tokens.size() >= 2)
+    require(splitTokenList(bytes).size() == tokens.size(), "the token list counts its tokens");
+    if (tokens.size() >= 2) {
         checkRun(tokens);
+        require(runStddev(splitTokenList(bytes)).result == runStddev(tokens).result,
+                "tokens read in the text give the result of tokens of their own");
+    }
     return 0;
 }

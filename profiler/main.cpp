@@ -64,8 +64,8 @@ int runProfiler(int argc, char** argv)
     std::cout.flush();
     if (reportedWriteFailure())
         return 1;
-    // The system takes back the memory of millions of tokens faster at the
-    // end of the process than their destructors would give it back.
+    // The system takes back the memory of millions of tokens and values
+    // faster at the end of the process than their destructors would give it back.
     std::exit(0);
 }
 

@@ -9,7 +9,6 @@
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
 #include "number/shortcuts/text_conversion.h"
-#include "profiler/prefaulted_memory.h"
 
 namespace {
 
@@ -17,9 +16,6 @@ struct Sums {
     Number sum;
     Number sumOfSquares;
 };
-
-// Filled once, front to back, with millions of values right after it is reserved.
-using Values = std::vector<Number, PrefaultedAllocator<Number>>;
 
 // The shortcut reads the token's characters in place, and the bytes of the
 // file around it, which hold no more than the file and are as safe to read
@@ -114,11 +110,11 @@ StddevRun runPhases(const Tokens& tokens)
     auto& t = run.marks;
 
     t[0] = Clock::now();
-    Values values = parseValues(tokens);
+    run.values = parseValues(tokens);
     t[1] = Clock::now();
     Sums sums{Number(0.0), Number(0.0)};
     t[2] = Clock::now();
-    accumulate(values, sums);
+    accumulate(run.values, sums);
     t[3] = Clock::now();
     Results results;
     t[4] = Clock::now();

@@ -2,11 +2,14 @@
 // library's "%63s" conversion would read them.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "profiler/prefaulted_memory.h"
@@ -15,11 +18,15 @@
 // non-blank characters continues as the next token.
 inline constexpr std::size_t maxTokenLength = 63;
 
-// The token list: the tokens as pieces of the text of the whole file, one
-// 8-byte entry each (the token's offset in the text and its length), so that
-// neither the texts are copied nor a pointer and a length are kept per token.
+// The token list: the tokens as pieces of the text of the whole file, kept as
+// one bit for each byte of the text, set where a run of non-blank bytes begins
+// or ends. That is an eighth of a byte per byte of text: a list of entries
+// took eight bytes per token, and its fresh memory, written once and read
+// once, cost more time than the work it saved.
 class TokenList {
 public:
+    using Edges = std::vector<std::uint64_t, PrefaultedAllocator<std::uint64_t>>;
+
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -29,69 +36,89 @@ public:
         using reference = std::string_view;
 
         Iterator() = default;
-        Iterator(const char* text, const std::uint64_t* entry) : text_(text), entry_(entry) {}
-        std::string_view operator*() const { return TokenList::view(text_, *entry_); }
+        Iterator(const TokenList& list, std::size_t index);
+
+        // Like the conversion's NUL-terminated buffer, a piece ends at its first NUL byte.
+        std::string_view operator*() const
+        {
+            std::string_view piece(text_ + start_, std::min(end_ - start_, maxTokenLength));
+            return hasNul_ ? piece.substr(0, piece.find('\0')) : piece;
+        }
         Iterator& operator++()
         {
-            ++entry_;
+            if (++index_ == count_)
+                return *this;
+            if (end_ - start_ > maxTokenLength)
+                start_ += maxTokenLength;  // the next piece of a long run
+            else
+                nextRun();
             return *this;
         }
         Iterator operator++(int)
         {
             Iterator before = *this;
-            ++entry_;
+            ++*this;
             return before;
         }
-        bool operator==(const Iterator& other) const { return entry_ == other.entry_; }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
 
     private:
+        void nextRun()
+        {
+            start_ = nextEdge();
+            end_ = nextEdge();
+        }
+        std::size_t nextEdge()
+        {
+            while (bits_ == 0) {
+                bits_ = *++word_;
+                wordStart_ += 64;
+            }
+            std::size_t at = wordStart_ + static_cast<std::size_t>(std::countr_zero(bits_));
+            bits_ &= bits_ - 1;
+            return at;
+        }
+
         const char* text_ = nullptr;
-        const std::uint64_t* entry_ = nullptr;
+        const std::uint64_t* word_ = nullptr;
+        std::uint64_t bits_ = 0;  // the edges of *word_ not yet taken
+        std::size_t wordStart_ = 0;
+        std::size_t start_ = 0;  // of the current piece
+        std::size_t end_ = 0;    // of the run it is a piece of
+        std::size_t index_ = 0;
+        std::size_t count_ = 0;
+        bool hasNul_ = false;
     };
 
-    // An empty list of tokens of `text`, which has to outlive the list.
-    explicit TokenList(std::string_view text = {}) : text_(text) {}
+    // The `count` tokens of `text` whose runs begin and end at the set bits of
+    // `edges`, bit i of word w standing for byte 64 * w + i. `text` has to
+    // outlive the list.
+    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul)
+        : text_(text), edges_(std::move(edges)), count_(count), hasNul_(hasNul)
+    {
+    }
 
     // The whole text the tokens are pieces of.
     std::string_view text() const { return text_; }
-
-    // The entry of the token of `length` (at most maxTokenLength) bytes at `offset` in the text.
-    static std::uint64_t entry(std::size_t offset, std::size_t length)
-    {
-        return std::uint64_t{offset} << lengthBits | length;
-    }
-
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    void append(std::size_t offset, std::size_t length) { entries_.push_back(entry(offset, length)); }
-
-    // For a splitter that knows how many tokens it finds: room for `count`
-    // entries to be written in place of the list's own, of which it then
-    // keeps the first `written`.
-    std::uint64_t* room(std::size_t count)
-    {
-        entries_.resize(count);
-        return entries_.data();
-    }
-    void keep(std::size_t written) { entries_.resize(written); }
-
-    std::size_t size() const { return entries_.size(); }
-    std::size_t capacity() const { return entries_.capacity(); }
-    std::string_view operator[](std::size_t i) const { return view(text_.data(), entries_[i]); }
-    Iterator begin() const { return {text_.data(), entries_.data()}; }
-    Iterator end() const { return {text_.data(), entries_.data() + entries_.size()}; }
+    std::size_t size() const { return count_; }
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, count_}; }
 
 private:
-    static constexpr unsigned lengthBits = 6;
-    static_assert(maxTokenLength < (1u << lengthBits));
-
-    static std::string_view view(const char* text, std::uint64_t entry)
-    {
-        return {text + (entry >> lengthBits), static_cast<std::size_t>(entry & ((1u << lengthBits) - 1))};
-    }
-
     std::string_view text_;
-    std::vector<std::uint64_t, PrefaultedAllocator<std::uint64_t>> entries_;
+    Edges edges_;
+    std::size_t count_;
+    bool hasNul_;  // whether a piece may end early, at a NUL byte
 };
+
+inline TokenList::Iterator::Iterator(const TokenList& list, std::size_t index)
+    : text_(list.text_.data()), word_(list.edges_.data()), index_(index), count_(list.count_), hasNul_(list.hasNul_)
+{
+    if (index_ < count_) {
+        bits_ = *word_;
+        nextRun();
+    }
+}
 
 // The tokens of `text` in order: runs of characters other than C-locale white
 // space, cut into pieces of at most maxTokenLength characters. Like the

@@ -44,7 +44,7 @@ void splitting(benchmark::State& state, char shape)
     std::string const text = numberLines(shape);
     for (auto _ : state) {
         TokenList tokens = splitTokenList(text);
-        benchmark::DoNotOptimize(tokens[tokens.size() - 1]);
+        benchmark::DoNotOptimize(*tokens.begin());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokenCount));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

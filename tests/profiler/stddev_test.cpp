@@ -25,20 +25,24 @@ TEST_P(RunStddev, PrintsTheSampleStandardDeviation)
     EXPECT_EQ(runStddev(GetParam().tokens).result, GetParam().result);
 }
 
-// The profiler's own path: tokens of one text, each followed by a digit
-// rather than a NUL, so the conversion must not read past the token.
+// The profiler's own path: the tokens as pieces of one text.
 TEST_P(RunStddev, TokensOfTheFileTextGiveTheSameResult)
+{
+    std::string text = "\n";
+    for (const std::string& token : GetParam().tokens)
+        text += token + " \t";
+    EXPECT_EQ(runStddev(splitTokenList(text)).result, GetParam().result);
+}
+
+// Each token padded with leading zeros, which keep every case's value, to the
+// 63 bytes of a piece, and followed by a digit in the same run: the
+// conversion of a piece in the text must not read on into the next one.
+TEST_P(RunStddev, PiecesOfLongRunsAreReadNoFurtherThanTheirEnd)
 {
     std::string text;
     for (const std::string& token : GetParam().tokens)
-        text += token + "5 ";
-    TokenList tokens(text);
-    std::size_t pos = 0;
-    for (const std::string& token : GetParam().tokens) {
-        tokens.append(pos, token.size());
-        pos += token.size() + 2;
-    }
-    EXPECT_EQ(runStddev(tokens).result, GetParam().result);
+        text += std::string(maxTokenLength - token.size(), '0') + token + "5 ";
+    EXPECT_EQ(runStddev(splitTokenList(text)).result, runStddev(splitTokens(text)).result);
 }
 
 INSTANTIATE_TEST_SUITE_P(

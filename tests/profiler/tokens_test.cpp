@@ -90,23 +90,24 @@ std::string randomText(std::mt19937& random)
 
 struct Split {
     std::vector<std::string> tokens;
-    bool exactlySized;  // whether the list was reserved for its count before it was filled
+    bool counted;  // whether the list's count is the number of tokens it yields
 };
 
 Split split(const std::string& text)
 {
     TokenList list = splitTokenList(text);
-    return {{list.begin(), list.end()}, list.capacity() == list.size()};
+    std::vector<std::string> tokens(list.begin(), list.end());
+    return {tokens, list.size() == tokens.size()};
 }
 
-TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInAnExactlySizedList)
+TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensAndTheirCount)
 {
     std::mt19937 random(20261222);
     for (int i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
         Split tokens = split(text);
         ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
-        ASSERT_TRUE(tokens.exactlySized) << testing::PrintToString(text);
+        ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
     }
 }
 
@@ -119,7 +120,7 @@ TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens)
         std::replace(text.begin(), text.end(), '\0', i % 2 ? '\t' : '7');
         Split tokens = split(text);
         ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
-        ASSERT_TRUE(tokens.exactlySized) << testing::PrintToString(text);
+        ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
     }
 }
 
@@ -132,7 +133,7 @@ TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset)
             std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
             Split tokens = split(text);
             ASSERT_EQ(tokens.tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
-            ASSERT_TRUE(tokens.exactlySized) << "offset " << offset << ", length " << length;
+            ASSERT_TRUE(tokens.counted) << "offset " << offset << ", length " << length;
         }
     }
 }
@@ -145,8 +146,7 @@ TEST(SplitTokenList, TokensLieInTheTextAndMatchTheStrings)
         TokenList tokens = splitTokenList(text);
         ASSERT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), scanfTokens(text))
             << testing::PrintToString(text);
-        for (std::size_t t = 0; t < tokens.size(); ++t) {
-            std::string_view token = tokens[t];
+        for (std::string_view token : tokens) {
             ASSERT_GE(token.data(), text.data());
             ASSERT_LE(token.data() + token.size(), text.data() + text.size());
         }
