@@ -51,6 +51,13 @@ bool isPlainResult(T x)
     return exponent > 1 && exponent < infinityExponent<T> - 1;
 }
 
+// All of them plain results, with one branch for all: `&` rather than `&&`.
+template <class... T>
+bool arePlainResults(T... results)
+{
+    return (int{isPlainResult(results)} & ...) != 0;
+}
+
 template <class T>
 bool isPlainOperation(T a, T b, T result)
 {

@@ -133,11 +133,31 @@ struct Sums {
     Local<squaresMode> totalOfSquares;
 };
 
+// The double step on the faster route, for sums that are plain operands, as
+// they are all through a run: each plain result is one. A plain square is
+// normal, which it cannot be of a zero, a subnormal, an infinity or a NaN,
+// so it answers for x as an operand as well. What is left are three results,
+// tested at once: a branch for each operand and result took a third of the
+// time of a run of doubles.
+[[gnu::always_inline]] inline bool plainDoubleStep(double x, Sums<PREC::DOUBLE, PREC::DOUBLE>& sums)
+{
+    double total = sums.total + x;
+    double square = x * x;
+    double totalOfSquares = sums.totalOfSquares + square;
+    if (!plain::arePlainResults(total, square, totalOfSquares))
+        return false;
+    sums = {total, totalOfSquares};
+    return true;
+}
+
 // sum += x; sumOfSquares += x * x where every operation is plain and both
 // sums keep their modes; else false with the sums as they were.
 template <Route route, PREC sumMode, PREC squaresMode>
 [[gnu::always_inline]] inline bool step(Number& x, Sums<sumMode, squaresMode>& sums)
 {
+    if constexpr (route == Route::fast && sumMode == PREC::DOUBLE && squaresMode == PREC::DOUBLE)
+        return x.prec == PREC::DOUBLE && plainDoubleStep(x.dbl, sums);
+
     Local<sumMode> value, total, square;
     Local<squaresMode> wideSquare, totalOfSquares;
     if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) || !plainSquare<route>(value, square))
@@ -149,11 +169,12 @@ template <Route route, PREC sumMode, PREC squaresMode>
     return true;
 }
 
-// Whether a binary128 sum may take values on the faster route: its
-// exponent then stays as it is, and so it may for the whole run.
-bool takesFastSums(double)
+// Whether a sum may take values on the faster route, and so it may for the
+// whole run: a double sum that is a plain operand stays one, and a binary128
+// sum keeps its exponent.
+bool takesFastSums(double sum)
 {
-    return true;
+    return plain::isPlainOperand(sum);
 }
 bool takesFastSums(Value sum)
 {
