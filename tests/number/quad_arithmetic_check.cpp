@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr QuadShape allShapes[] = {
-    QuadShape::randomBits, QuadShape::closeExponents,    QuadShape::cancellation,    QuadShape::carries,
-    QuadShape::nearBounds, QuadShape::shortSignificands, QuadShape::halfUnitAddends, QuadShape::doubleArgument,
-};
 constexpr Op allOps[] = {Op::add, Op::subtract, Op::multiply};
 
 // Returns false after printing the first mismatch.
@@ -51,7 +47,7 @@ int main(int argc, char** argv)
     unsigned long long seed = wholeArgument(argc, argv, 2, 1);
     bool allAgree = true;
     bool anyChecked = false;
-    for (QuadShape shape : allShapes) {
+    for (QuadShape shape : allQuadShapes) {
         if (argc <= 3 || std::strcmp(argv[3], nameOf(shape)) == 0) {
             allAgree = checkShape(shape, count, seed) && allAgree;
             anyChecked = true;
@@ -59,7 +55,7 @@ int main(int argc, char** argv)
     }
     if (!anyChecked) {
         std::fprintf(stderr, "%s: no shape is called \"%s\"; the shapes:", argv[0], argv[3]);
-        for (QuadShape shape : allShapes)
+        for (QuadShape shape : allQuadShapes)
             std::fprintf(stderr, " %s", nameOf(shape));
         std::fputc('\n', stderr);
         return 2;

@@ -65,28 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShortcutCase{"NanFactor", Op::multiply, __float128(NAN), 1, false}),
     test_support::CaseName());
 
-struct SweepCase {
-    QuadShape shape;
-    unsigned seed;
-};
-
-void PrintTo(const SweepCase& c, std::ostream* os)
-{
-    *os << nameOf(c.shape);
-}
-
-class ShortcutSweepTest : public testing::TestWithParam<SweepCase> {};
+class ShortcutSweepTest : public testing::TestWithParam<QuadShape> {};
 
 // The long runs of the same comparison are made by hand with quad_arithmetic_check.
 TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
 {
     constexpr int pairs = 20000;
     constexpr Op ops[] = {Op::add, Op::subtract, Op::multiply};
-    std::mt19937_64 random(GetParam().seed);
+    std::mt19937_64 random(11 + static_cast<unsigned>(GetParam()));
     int taken = 0;
     for (int i = 0; i < pairs; ++i) {
         Op op = ops[i % 3];
-        QuadPair pair = randomPair(GetParam().shape, op, random);
+        QuadPair pair = randomPair(GetParam(), op, random);
         __float128 b = valueOf(pair.b);
         taken += shortcutTakes(op, pair.a, b);
         ASSERT_EQ(shortcutMismatch(op, pair.a, b), "") << "pair " << i;
@@ -95,13 +85,7 @@ TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
     EXPECT_GT(taken, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quad, ShortcutSweepTest,
-                         testing::Values(SweepCase{QuadShape::randomBits, 11}, SweepCase{QuadShape::closeExponents, 12},
-                                         SweepCase{QuadShape::cancellation, 13}, SweepCase{QuadShape::carries, 14},
-                                         SweepCase{QuadShape::nearBounds, 15},
-                                         SweepCase{QuadShape::shortSignificands, 16},
-                                         SweepCase{QuadShape::halfUnitAddends, 17},
-                                         SweepCase{QuadShape::doubleArgument, 18}),
-                         [](const testing::TestParamInfo<SweepCase>& info) { return nameOf(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(Quad, ShortcutSweepTest, testing::ValuesIn(allQuadShapes),
+                         [](const testing::TestParamInfo<QuadShape>& info) { return nameOf(info.param); });
 
 }  // namespace

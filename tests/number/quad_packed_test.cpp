@@ -174,14 +174,14 @@ TEST(SumInBinadeSweep, RandomRunningSumsAgreeWithTheGeneralSum)
     EXPECT_GT(taken, 100000);
 }
 
-// Any pair of the shapes of the general shortcut's own checks.
+// Any pair of the shapes of the general shortcut's own checks with both
+// operands in binary128, as a run of sums has them.
 TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
 {
-    constexpr QuadShape shapes[] = {QuadShape::randomBits,     QuadShape::closeExponents, QuadShape::cancellation,
-                                    QuadShape::carries,        QuadShape::nearBounds,     QuadShape::shortSignificands,
-                                    QuadShape::halfUnitAddends};
     std::mt19937_64 random(32);
-    for (QuadShape shape : shapes) {
+    for (QuadShape shape : allQuadShapes) {
+        if (shape == QuadShape::doubleArgument)
+            continue;
         for (int i = 0; i < 20000; ++i) {
             QuadPair pair = randomPair(shape, Op::add, random);
             ASSERT_EQ(sumMismatch(pair.a, pair.b.flt128), "") << nameOf(shape) << " pair " << i;

@@ -21,8 +21,18 @@ enum class QuadShape {
     doubleArgument,     // the argument in double mode, promoted by the operator
 };
 
+inline constexpr QuadShape allQuadShapes[] = {
+    QuadShape::randomBits, QuadShape::closeExponents,    QuadShape::cancellation,    QuadShape::carries,
+    QuadShape::nearBounds, QuadShape::shortSignificands, QuadShape::halfUnitAddends, QuadShape::doubleArgument,
+};
+
 const char* nameOf(QuadShape shape);
 const char* nameOf(Op op);
+
+inline void PrintTo(QuadShape shape, std::ostream* os)
+{
+    *os << nameOf(shape);
+}
 
 struct QuadPair {
     __float128 a;
