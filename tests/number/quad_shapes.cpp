@@ -292,8 +292,7 @@ std::string operatorMismatch(Op op, __float128 a, Number b)
     for (Form form : allForms) {
         Number receiver(a);
         Number argument = b;
-        std::feraiseexcept(FE_ALL_EXCEPT);
-        num_except = 0x7e;
+        fuzz::dirtyTheState();
         Number result = run(op, form, receiver, argument);
         int left = std::fetestexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
