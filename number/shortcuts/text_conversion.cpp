@@ -1,7 +1,8 @@
 // Reads the sign, digits and exponent of a plain decimal text, then builds the
 // binary128 value in integer arithmetic; whether it is exact in double, and
 // the double itself, come from its bits. A short token inside a file, plain
-// digits with at most a point, is read from one 16-byte load instead.
+// digits with at most a point, is read from one 16-byte load instead, and an
+// integer of up to eight digits from one 8-byte load.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>
@@ -451,6 +452,25 @@ bool convertWindow(const char* begin, const char* end, bool negative, Number& ou
     return true;
 }
 
+// The unsigned text [begin, end) of one to eight digits, from the eight bytes
+// that end where it ends, the bytes ahead of it taken as zeros: the commonest
+// token of all, in a handful of word operations. The test goes by the last
+// eight bytes first and by the length after it, so that the branches follow
+// the kind of text: a decimal with a point among them, or an integer.
+bool convertShortInteger(const char* begin, const char* end, Number& out)
+{
+    std::uint64_t word;
+    std::memcpy(&word, end - 8, sizeof word);
+    long length = end - begin;
+    long known = length < 8 ? length : 8;
+    std::uint64_t ahead = ~std::uint64_t{0} >> (8 * known - 1) >> 1;  // the bytes before the text
+    word = (word & ~ahead) | (0x3030303030303030 & ahead);
+    if (nonDigitBytes(word) != 0 || length > 8)
+        return false;
+    storeExactInteger(parseEightDigits(word), false, out);
+    return true;
+}
+
 }  // namespace
 
 bool convertTextShortcut(std::string_view text, Number& out)
@@ -462,6 +482,8 @@ bool convertTextShortcut(std::string_view text, std::string_view readable, Numbe
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
+    if (end - readable.data() >= 8 && !text.empty() && convertShortInteger(begin, end, out))
+        return true;
     bool negative = begin != end && *begin == '-';
     begin += begin != end && (negative || *begin == '+');
     long length = end - begin;

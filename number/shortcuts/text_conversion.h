@@ -18,8 +18,8 @@ bool convertTextShortcut(std::string_view text, Number& out);
 
 // The same for a text that lies inside `readable`, memory that may be read
 // in full, such as a token inside the file it comes from: a short text then
-// takes one 16-byte load, which may reach into the bytes of `readable` ahead
-// of it, instead of a loop over its characters. Takes the same texts.
+// takes one 8- or 16-byte load, which may reach into the bytes of `readable`
+// ahead of it, instead of a loop over its characters. Takes the same texts.
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out);
 
 // The same for a NUL-terminated text.
