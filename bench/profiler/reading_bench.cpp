@@ -39,12 +39,17 @@ std::string numberLines(char shape)
     return text;
 }
 
+// The token list made, and walked once as the conversion walks it: the
+// list keeps where runs begin and end, and the tokens come out on the way.
 void splitting(benchmark::State& state, char shape)
 {
     std::string const text = numberLines(shape);
     for (auto _ : state) {
         TokenList tokens = splitTokenList(text);
-        benchmark::DoNotOptimize(*tokens.begin());
+        std::size_t bytes = 0;
+        for (std::string_view token : tokens)
+            bytes += token.size();
+        benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokenCount));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
