@@ -478,12 +478,14 @@ bool convertTextShortcut(std::string_view text, Number& out)
     return convert(text.data(), EndPosition{text.data() + text.size()}, out);
 }
 
-bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
+namespace {
+
+// Every other text inside a file. Out of line, so that the short integers
+// take a path that saves and restores no registers.
+[[gnu::noinline]] bool convertInWindowOrOtherwise(std::string_view text, std::string_view readable, Number& out)
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (end - readable.data() >= 8 && !text.empty() && convertShortInteger(begin, end, out))
-        return true;
     bool negative = begin != end && *begin == '-';
     begin += begin != end && (negative || *begin == '+');
     long length = end - begin;
@@ -492,6 +494,16 @@ bool convertTextShortcut(std::string_view text, std::string_view readable, Numbe
             return true;
     }
     return convertTextShortcut(text, out);
+}
+
+}  // namespace
+
+bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
+{
+    const char* end = text.data() + text.size();
+    if (end - readable.data() >= 8 && !text.empty() && convertShortInteger(text.data(), end, out))
+        return true;
+    return convertInWindowOrOtherwise(text, readable, out);
 }
 
 bool convertTextShortcut(const char* text, Number& out)
