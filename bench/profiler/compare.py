@@ -136,9 +136,9 @@ def compare(path, exact, runs, tool_list):
 
 def print_table(path, count, exact, medians, peaks, results):
     size = path.stat().st_size
-    budget = (size + 100 * count) / 2**20
+    budget = (size + 70 * count) / 2**20
     print(f"\n{path.name}: {count:,} tokens, {size / 2**20:.1f} MiB; "
-          f"profiler memory budget (file + 100 B/token) {budget:.0f} MiB")
+          f"profiler memory budget (file + 70 B/token) {budget:.0f} MiB")
     print(f"  exact       {exact}")
     base = medians["profiler"]
     print(f"  {'tool':<10}{'median s':>10}{'ratio':>8}{'peak MiB':>10}  {'digits':>6}  result")
