@@ -164,8 +164,8 @@ TEST_F(NumberTest, ResultsOfConvertedTextsCarryTheirFlags)
     Number quadOverflow = quadMax * two;
     EXPECT_EQ(num_except, EXC_OVERFLOW);
     EXPECT_TRUE(isinfq(quadOverflow.flt128));
-    Number quadZero(std::string("0.1"));
-    quadZero -= quadZero;
+    Number tenth(std::string("0.1"));
+    Number quadZero = tenth - tenth;
     Number invalid = quadZero / quadZero;
     EXPECT_EQ(num_except, EXC_INVALID);
     EXPECT_TRUE(isnanq(invalid.flt128));
