@@ -8,6 +8,7 @@
 
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
+#include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/text_conversion.h"
 
 namespace {
@@ -61,8 +62,11 @@ Values parseValues(const Tokens& tokens)
 {
     Values values;
     values.reserve(tokens.size());
-    for (std::string_view token : tokens)
-        convertToken(token, readableAround(tokens, token), values.emplace_back());
+    for (std::string_view token : tokens) {
+        Number& value = values.emplace_back();
+        prefetchAPageAhead<Intent::write>(&value);  // a tenth of the time a short integer takes
+        convertToken(token, readableAround(tokens, token), value);
+    }
     return values;
 }
 

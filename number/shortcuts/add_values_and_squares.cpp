@@ -7,6 +7,7 @@
 #include "number/fpflags.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
+#include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 
@@ -191,6 +192,8 @@ template <PREC sumMode, PREC squaresMode>
         return 0;
     std::size_t taken = 0;
     for (Number& x : values) {
+        // A run of doubles waited a quarter of its time for the pages to come.
+        prefetchAPageAhead<Intent::read>(&x);
         if (!step<Route::fast>(x, local))
             break;
         ++taken;
