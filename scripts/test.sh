@@ -5,9 +5,7 @@
 #              asan, clang, memcheck), built in its own directory; release by default
 #   build-dir  any other name: a directory of its own, set up like release
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL default to the number
-# of processors. A failed test runs once more (the presets say so too): the
-# desktop tests wait on an accessibility bus that a loaded machine may start
-# too late, while a real fault fails both runs.
+# of processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +23,5 @@ if grep -q "^  \"$setup\"" <<<"$test_presets"; then
 else
   cmake --preset release -B "$setup" "$@"
   cmake --build "$setup"
-  ctest --test-dir "$setup" --output-on-failure --no-tests=error --repeat until-pass:2
+  ctest --test-dir "$setup" --output-on-failure --no-tests=error
 fi

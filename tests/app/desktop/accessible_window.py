@@ -9,17 +9,30 @@ from desktop_session import wait_for
 
 
 class AccessibleWindow:
-    def __init__(self, pid):
-        self.frame = wait_for(lambda: self._frame_of(pid), "the calculator's window and its contents "
-                              "on the accessibility bus")
+    def __init__(self, calculator):
+        self._seen = "nothing yet"
+        try:
+            self.frame = wait_for(lambda: self._frame_of(calculator),
+                                  "the calculator's window and its contents on the accessibility bus")
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; last seen: {self._seen}") from None
 
-    @staticmethod
-    def _frame_of(pid):
+    def _frame_of(self, calculator):
+        # An ended calculator never shows: say so now, not when the wait runs out.
+        if calculator.poll() is not None:
+            raise AssertionError(f"the calculator ended with status {calculator.returncode} "
+                                 "before its window reached the accessibility bus")
         desktop = pyatspi.Registry.getDesktop(0)
-        for app in (desktop.getChildAtIndex(i) for i in range(desktop.childCount)):
-            if app is None or app.get_process_id() != pid:
+        apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+        self._seen = f"{len(apps)} applications on the desktop, none of them the calculator"
+        for app in apps:
+            if app is None or app.get_process_id() != calculator.pid:
                 continue
-            for child in (app.getChildAtIndex(i) for i in range(app.childCount)):
+            children = [child for child in (app.getChildAtIndex(i) for i in range(app.childCount)) if child]
+            self._seen = "the calculator with " + (", ".join(
+                f"a {child.getRoleName()} of {child.childCount} children" for child in children)
+                or "no children")
+            for child in children:
                 if child.getRole() == pyatspi.ROLE_FRAME and child.childCount > 0:
                     return child
         return None

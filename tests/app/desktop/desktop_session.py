@@ -88,9 +88,15 @@ class DesktopSession:
         finally:
             os.close(read_end)
 
+    # An X server resets each time its last client leaves, and a client that
+    # connects meanwhile may be turned away. Here short-lived clients come and
+    # go one after the other (the bus launcher and the accessibility library
+    # looking for the accessibility bus, xdotool, xprop), so now and then the
+    # calculator could not open the display and ended at once.
     def _start_x_server(self):
         return ":" + self._start_reporting(
-            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
             "Xvfb to report its display")
 
     def _start_session_bus(self):

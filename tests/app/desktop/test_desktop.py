@@ -41,7 +41,12 @@ class DesktopTest(unittest.TestCase):
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.session.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["DISPLAY"] = self.session.env["DISPLAY"]
         from accessible_window import AccessibleWindow
-        self.window = AccessibleWindow(self.session.calculator.pid)
+        try:
+            self.window = AccessibleWindow(self.session.calculator)
+        except AssertionError as failure:
+            # tearDown, which checks the messages, does not run after a failed setUp.
+            raise AssertionError(f"{failure}\nthe calculator's messages: "
+                                 f"{self.session.messages(self.session.calculator_log)!r}") from None
 
     def tearDown(self):
         self.assertEqual(self.session.calculator.poll(), None, "the calculator is still running")
