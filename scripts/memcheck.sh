@@ -56,8 +56,10 @@ echo "== calculator start and quit under valgrind"
 closer=$build/close_window
 c++ -std=c++20 -O1 -Wall -Wextra tests/valgrind/close_window.cpp -lX11 -o "$closer"
 runtime=$(mktemp -d /tmp/memcheck-runtime-XXXXXX)
-# No session bus: Qt would otherwise fork libdbus's autolaunch helper.
-xvfb-run -a -s "-screen 0 1280x1024x24" env XDG_RUNTIME_DIR="$runtime" \
+# No session bus: Qt would otherwise fork libdbus's autolaunch helper. The X
+# server must not reset when the window closer's short connections end, or the
+# calculator, slow to start under valgrind, can find no display to open.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env XDG_RUNTIME_DIR="$runtime" \
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent-bus QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
   bash -c '"$@" & app=$!; "'"$closer"'" 300 5 || echo "no calculator window appeared"; wait $app; echo "calculator: status $?"' \
   memcheck "${valgrind[@]}" "$build/app/calculator"
