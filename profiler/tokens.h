@@ -90,14 +90,6 @@ public:
         bool hasNul_ = false;
     };
 
-    // The `count` tokens of `text` whose runs begin and end at the set bits of
-    // `edges`, bit i of word w standing for byte 64 * w + i. `text` has to
-    // outlive the list.
-    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul)
-        : text_(text), edges_(std::move(edges)), count_(count), hasNul_(hasNul)
-    {
-    }
-
     // The whole text the tokens are pieces of.
     std::string_view text() const { return text_; }
     std::size_t size() const { return count_; }
@@ -105,6 +97,16 @@ public:
     Iterator end() const { return {*this, count_}; }
 
 private:
+    // The `count` tokens of `text` whose runs begin and end at the set bits of
+    // `edges`, bit i of word w standing for byte 64 * w + i. Only the
+    // splitting makes one: a count that disagreed with the bits would send
+    // the walk past their end.
+    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul)
+        : text_(text), edges_(std::move(edges)), count_(count), hasNul_(hasNul)
+    {
+    }
+    friend TokenList splitTokenList(std::string_view text);
+
     std::string_view text_;
     Edges edges_;
     std::size_t count_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The high bit of each byte that is not a decimal digit. Each byte is
 // tested on its low seven bits, with sums that cannot carry into the next
@@ -32,4 +33,16 @@ inline std::uint64_t combineEightDigitValues(std::uint64_t word)
 inline std::uint64_t parseEightDigits(std::uint64_t word)
 {
     return combineEightDigitValues(word - 0x3030303030303030);
+}
+
+// The eight bytes that end at `end`, the `count` (1 to 8) last of them as
+// they are and the ones ahead of those as '0' digits, which add nothing to
+// the value: the last few digits of a text in one load, when eight bytes
+// before `end` may be read.
+inline std::uint64_t lastBytesWithZerosAhead(const char* end, long count)
+{
+    std::uint64_t word;
+    std::memcpy(&word, end - 8, sizeof word);
+    std::uint64_t ahead = ~std::uint64_t{0} >> (8 * count - 1) >> 1;  // the bytes before the last `count`
+    return (word & ~ahead) | (0x3030303030303030 & ahead);
 }

@@ -129,13 +129,9 @@ public:
             long left = end_.end - p_;
             if (left < 1 || left > 8 || end_.end - begin_ < 8)
                 return false;
-            std::uint64_t word;
-            std::memcpy(&word, end_.end - 8, sizeof word);
-            int before = 8 * static_cast<int>(8 - left);  // bits of the bytes before p_
-            if ((nonDigitBytes(word) >> before) != 0)
+            std::uint64_t word = lastBytesWithZerosAhead(end_.end, left);
+            if (nonDigitBytes(word) != 0)
                 return false;
-            std::uint64_t beforeMask = (std::uint64_t{1} << before) - 1;
-            word = (word & ~beforeMask) | (0x3030303030303030 & beforeMask);  // zeros in front change nothing
             value = value * powersOfTen[static_cast<std::size_t>(left)] + parseEightDigits(word);
             run = {p_, end_.end};
             p_ = end_.end;
@@ -459,26 +455,13 @@ bool convertWindow(const char* begin, const char* end, bool negative, Number& ou
 // the kind of text: a decimal with a point among them, or an integer.
 bool convertShortInteger(const char* begin, const char* end, Number& out)
 {
-    std::uint64_t word;
-    std::memcpy(&word, end - 8, sizeof word);
     long length = end - begin;
-    long known = length < 8 ? length : 8;
-    std::uint64_t ahead = ~std::uint64_t{0} >> (8 * known - 1) >> 1;  // the bytes before the text
-    word = (word & ~ahead) | (0x3030303030303030 & ahead);
+    std::uint64_t word = lastBytesWithZerosAhead(end, length < 8 ? length : 8);
     if (nonDigitBytes(word) != 0 || length > 8)
         return false;
     storeExactInteger(parseEightDigits(word), false, out);
     return true;
 }
-
-}  // namespace
-
-bool convertTextShortcut(std::string_view text, Number& out)
-{
-    return convert(text.data(), EndPosition{text.data() + text.size()}, out);
-}
-
-namespace {
 
 // Every other text inside a file. Out of line, so that the short integers
 // take a path that saves and restores no registers.
@@ -497,6 +480,11 @@ namespace {
 }
 
 }  // namespace
+
+bool convertTextShortcut(std::string_view text, Number& out)
+{
+    return convert(text.data(), EndPosition{text.data() + text.size()}, out);
+}
 
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
 {
