@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "profiler/tokens.h"
 
 using Clock = std::chrono::steady_clock;
+
+// The values are converted and accumulated this many at a time, through one
+// buffer, so that the memory does not grow with the file.
+inline constexpr std::size_t valuesPerBlock = 16384;
 
 // Filled once, front to back, with millions of values right after it is reserved.
 using Values = std::vector<Number, PrefaultedAllocator<Number>>;
