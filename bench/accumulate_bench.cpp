@@ -54,10 +54,8 @@ std::vector<Number> makeValues(Data data)
 
 void operatorLoop(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
-    for (Number& x : values) {
-        sum += x;
-        sumOfSquares += x * x;
-    }
+    for (Number& x : values)
+        addValueAndSquare(x, sum, sumOfSquares);
 }
 
 // Each pass starts from the fresh list, since the first one promotes values

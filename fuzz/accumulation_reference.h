@@ -19,10 +19,8 @@ namespace accumulation {
 
 inline void operatorLoop(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
-    for (Number& x : values) {
-        sum += x;
-        sumOfSquares += x * x;
-    }
+    for (Number& x : values)
+        addValueAndSquare(x, sum, sumOfSquares);
 }
 
 using Routine = void (*)(std::span<Number> values, Number& sum, Number& sumOfSquares);

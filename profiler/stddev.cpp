@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "number/exact_double.h"
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
 #include "number/shortcuts/page_ahead.h"
@@ -93,16 +94,18 @@ struct Results {
     Number stddev;
 };
 
-// (sum of squares - N * mean * mean) / (N - 1), then the square root.
+// (sum of squares - N * mean * mean) / (N - 1), then the square root. A
+// double step that would round goes to binary128, as in the accumulation:
+// what the subtraction leaves of two large sums needs their every digit.
 void computeStddev(Sums& sums, std::uint64_t count, Results& out)
 {
     Number n(static_cast<double>(count));
     Number n1(static_cast<double>(count - 1));
-    out.mean = sums.sum / n;
-    Number p = n * out.mean;
-    Number q = p * out.mean;
-    Number d = sums.sumOfSquares - std::move(q);
-    out.variance = d / n1;
+    out.mean = exact_double::quotient(sums.sum, n);
+    Number p = exact_double::product(n, out.mean);
+    Number q = exact_double::product(p, out.mean);
+    Number d = exact_double::difference(sums.sumOfSquares, std::move(q));
+    out.variance = exact_double::quotient(d, n1);
     clampNegativeToZero(out.variance);
     out.stddev = out.variance.pow(Number(0.5));
 }

@@ -1,9 +1,13 @@
 #include "number/shortcuts/add_values_and_squares.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
+#include "number/exact_double.h"
 #include "number/fpflags.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
@@ -46,14 +50,7 @@ enum class Route {
     general
 };
 
-// The operations where they can raise nothing but inexact; false elsewhere.
-template <Route>
-bool plainSum(double a, double b, double& sum)
-{
-    sum = a + b;
-    return plain::isPlainOperation(a, b, sum);
-}
-
+// The binary128 operations where they can raise nothing but inexact; false elsewhere.
 template <Route route>
 [[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
@@ -67,13 +64,6 @@ template <Route route>
         sum = quad::packed::fromQuad(quad::pack(result));
         return true;
     }
-}
-
-template <Route>
-bool plainSquare(double x, double& square)
-{
-    square = x * x;
-    return plain::isPlainOperation(x, x, square);
 }
 
 template <Route route>
@@ -90,41 +80,56 @@ template <Route route>
     }
 }
 
-// The square in the mode of the sum of squares, as `sumOfSquares += s`
-// aligns it. A plain double square is normal.
-template <class Same>
-void widen(const Same& square, Same& same)
+bool isNormal(Value v)
 {
-    same = square;
+    return quad::isNormal(quad::packed::exponentOf(v));
 }
 
-[[gnu::always_inline]] inline void widen(double square, Value& wide)
+bool isZero(Value v)
 {
-    wide = quad::packed::fromNormalDouble(square);
+    return ((v.high << 1) | v.low) == 0;
 }
 
-// The value of x in the mode of the sum, as `sum += x` aligns it: with a
-// binary128 sum a double x is promoted in place. False where x would change
-// the mode of a double sum, or is no plain operand.
-template <PREC sumMode>
-[[gnu::always_inline]] inline bool operand(Number& x, Local<sumMode>& value)
+// How x * x comes out in double, told from the bits of x so that a square
+// which would round is never computed there: exact, when x is zero or the odd
+// part of its significand squared fits in 53 bits; rounding and raising
+// nothing else, when it does not; anything else (a square that overflows or
+// underflows or is not finite) is left to the operators. The bounds keep the
+// square between 2^-1020 and 2^1022.
+enum class DoubleSquare {
+    exact,
+    rounds,
+    other
+};
+
+[[gnu::always_inline]] inline DoubleSquare doubleSquare(double x)
 {
-    if constexpr (sumMode == PREC::DOUBLE) {
-        value = x.dbl;
-        return x.prec == PREC::DOUBLE;
+    constexpr std::uint64_t implicitBit = std::uint64_t{1} << 52;
+    constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(2^53))
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    if ((bits << 1) == 0)
+        return DoubleSquare::exact;
+    int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    if (exponent < -510 || exponent > 510)
+        return DoubleSquare::other;
+    std::uint64_t significand = (bits & (implicitBit - 1)) | implicitBit;
+    return significand >> std::countr_zero(significand) <= largestOddWithExactSquare ? DoubleSquare::exact
+                                                                                     : DoubleSquare::rounds;
+}
+
+// The exact binary128 extension of a double x, promoted in place, as an
+// operator aligning it with a binary128 operand, or its binary128 retry, does.
+void promoteInPlace(Number& x)
+{
+    if (x.prec != PREC::DOUBLE)
+        return;
+    if (plain::isPlainOperand(x.dbl) && !plain::isZero(x.dbl)) {
+        // A normal double, promoted by hand: the extension is exact, so its
+        // bits are those that the conversion in promote() gives.
+        quad::packed::store(quad::packed::fromNormalDouble(x.dbl), x.flt128);
+        x.prec = PREC::FLT128;
     } else {
-        if (x.prec == PREC::DOUBLE && plain::isPlainOperand(x.dbl) && !plain::isZero(x.dbl)) {
-            // A normal double, promoted by hand: the extension is exact, so
-            // its bits are those that the conversion in promote() gives.
-            value = quad::packed::fromNormalDouble(x.dbl);
-            quad::packed::store(value, x.flt128);
-            x.prec = PREC::FLT128;
-            return true;
-        }
-        if (x.prec == PREC::DOUBLE)
-            promote(x);
-        value = quad::packed::fromQuad(x.flt128);
-        return quad::isNormal(quad::packed::exponentOf(value));
+        promote(x);
     }
 }
 
@@ -134,72 +139,182 @@ struct Sums {
     Local<squaresMode> totalOfSquares;
 };
 
-// The double step on the faster route, for sums that are plain operands, as
-// they are all through a run: each plain result is one. A plain square is
-// normal, which it cannot be of a zero, a subnormal, an infinity or a NaN,
-// so it answers for x as an operand as well. What is left are three results,
-// tested at once: a branch for each operand and result took a third of the
-// time of a run of doubles.
-[[gnu::always_inline]] inline bool plainDoubleStep(double x, Sums<PREC::DOUBLE, PREC::DOUBLE>& sums)
+// sum += x; sumOfSquares += x * x with a double sum and a double x, where
+// the square stays double or, rounding there, is exact in binary128 instead
+// (where it promotes x, which the caller does: `squareRounds`). The double
+// additions are taken on trust: whoever calls this reads the flags after it
+// and drops the step where they raised anything, a sum that rounds say,
+// which moves it to binary128. False, with the sums as they were, where a
+// step needs the operators.
+template <Route route, PREC squaresMode>
+[[gnu::always_inline]] inline bool doubleStep(const Number& x, Sums<PREC::DOUBLE, squaresMode>& sums,
+                                              bool& squareRounds)
 {
-    double total = sums.total + x;
-    double square = x * x;
-    double totalOfSquares = sums.totalOfSquares + square;
-    if (!plain::arePlainResults(total, square, totalOfSquares))
+    if (x.prec != PREC::DOUBLE)
+        return false;
+    double value = x.dbl;
+    DoubleSquare square = doubleSquare(value);
+    if (square == DoubleSquare::other)
+        return false;
+    squareRounds = square == DoubleSquare::rounds;
+    if constexpr (squaresMode == PREC::DOUBLE) {
+        if (squareRounds)
+            return false;  // the sum of squares moves to binary128
+        sums = {sums.total + value, sums.totalOfSquares + value * value};
+        return true;
+    } else {
+        Value wideSquare;
+        Value totalOfSquares = sums.totalOfSquares;
+        if (squareRounds) {
+            if (!plainSquare<route>(quad::packed::fromNormalDouble(value), wideSquare))
+                return false;
+        } else if (value != 0) {
+            wideSquare = quad::packed::fromNormalDouble(value * value);
+        } else if (!isNormal(totalOfSquares)) {
+            return false;  // adding a zero leaves any other finite sum as it is
+        }
+        if (value != 0 && !plainSum<route>(sums.totalOfSquares, wideSquare, totalOfSquares))
+            return false;
+        sums = {sums.total + value, totalOfSquares};
+        return true;
+    }
+}
+
+// The same for binary128 sums, whose x is promoted in place, as `sum += x`
+// aligns it. A zero leaves sums that are neither zero nor infinite nor NaN
+// as they are.
+template <Route route>
+[[gnu::always_inline]] inline bool quadStep(Number& x, Sums<PREC::FLT128, PREC::FLT128>& sums)
+{
+    promoteInPlace(x);
+    Value value = quad::packed::fromQuad(x.flt128);
+    if (isZero(value))
+        return isNormal(sums.total) && isNormal(sums.totalOfSquares);
+    Value total, square, totalOfSquares;
+    if (!isNormal(value) || !plainSum<route>(sums.total, value, total) || !plainSquare<route>(value, square) ||
+        !plainSum<route>(sums.totalOfSquares, square, totalOfSquares))
         return false;
     sums = {total, totalOfSquares};
     return true;
 }
 
-// sum += x; sumOfSquares += x * x where every operation is plain and both
-// sums keep their modes; else false with the sums as they were.
-template <Route route, PREC sumMode, PREC squaresMode>
-[[gnu::always_inline]] inline bool step(Number& x, Sums<sumMode, squaresMode>& sums)
-{
-    if constexpr (route == Route::fast && sumMode == PREC::DOUBLE && squaresMode == PREC::DOUBLE)
-        return x.prec == PREC::DOUBLE && plainDoubleStep(x.dbl, sums);
-
-    Local<sumMode> value, total, square;
-    Local<squaresMode> wideSquare, totalOfSquares;
-    if (!operand<sumMode>(x, value) || !plainSum<route>(sums.total, value, total) || !plainSquare<route>(value, square))
-        return false;
-    widen(square, wideSquare);
-    if (!plainSum<route>(sums.totalOfSquares, wideSquare, totalOfSquares))
-        return false;
-    sums = {total, totalOfSquares};
-    return true;
-}
-
-// Whether a sum may take values on the faster route, and so it may for the
-// whole run: a double sum that is a plain operand stays one, and a binary128
-// sum keeps its exponent.
+// Whether a run may start from these sums, and so it may go on from them: a
+// double sum that is not +infinity, which the operators would retry in
+// binary128 (NaN, -infinity and the rest take finite values without raising
+// anything), and a binary128 sum that keeps its exponent.
 bool takesFastSums(double sum)
 {
-    return plain::isPlainOperand(sum);
+    return std::bit_cast<std::uint64_t>(sum) != std::bit_cast<std::uint64_t>(__builtin_inf());
 }
 bool takesFastSums(Value sum)
 {
     return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
 }
 
-// Steps on the faster routes, as many as they take. A loop of its own, on
-// copies of the sums that never need an address: so they stay in registers.
-template <PREC sumMode, PREC squaresMode>
-[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<sumMode, squaresMode>& sums)
+// Double steps between two looks at the flags, which cost several ns each.
+constexpr std::size_t stepsBetweenLooks = 256;
+
+// Double arithmetic writes only MXCSR, so a look at it tells what a step raised.
+bool raisedAny()
 {
-    Sums<sumMode, squaresMode> local = sums;
+    return fpflags::raised(fpflags::readAfterDoubleArithmetic()) != 0;
+}
+
+// Double steps one at a time, each kept only where it raised no flag; stops
+// at the first that is not kept. Returns how many it kept.
+template <Route route, PREC squaresMode>
+std::size_t lookingSteps(std::span<Number> values, Sums<PREC::DOUBLE, squaresMode>& sums)
+{
+    fpflags::State cleared = fpflags::clearAll();
+    std::size_t taken = 0;
+    for (Number& x : values) {
+        Sums<PREC::DOUBLE, squaresMode> next = sums;
+        bool squareRounds = false;
+        bool stepped = doubleStep<route>(x, next, squareRounds);
+        if (!stepped || raisedAny())
+            break;
+        sums = next;
+        if (squareRounds)
+            promoteInPlace(x);
+        ++taken;
+    }
+    fpflags::dropRaisedSince(cleared);
+    return taken;
+}
+
+// Double steps on the faster route, as many as they take, in chunks between
+// looks at the flags: a chunk that raised one is taken again step by step up
+// to that step. A loop of its own, on copies of the sums that never need an
+// address: so they stay in registers.
+template <PREC squaresMode>
+[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<PREC::DOUBLE, squaresMode>& sums)
+{
+    Sums<PREC::DOUBLE, squaresMode> local = sums;
+    if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
+        return 0;
+    fpflags::State cleared = fpflags::clearAll();
+    std::size_t taken = 0;
+    while (taken < values.size()) {
+        std::span<Number> chunk = values.subspan(taken, std::min(stepsBetweenLooks, values.size() - taken));
+        Sums<PREC::DOUBLE, squaresMode> before = local;
+        fpflags::dropRaisedSince(cleared);
+        std::size_t stepped = 0;
+        std::size_t rounded = 0;
+        for (Number& x : chunk) {
+            // A run of doubles waited a quarter of its time for the pages to come.
+            prefetchAPageAhead<Intent::read>(&x);
+            bool squareRounds = false;
+            if (!doubleStep<Route::fast>(x, local, squareRounds))
+                break;
+            rounded += squareRounds;
+            ++stepped;
+        }
+        if (raisedAny()) {
+            local = before;
+            taken += lookingSteps<Route::fast>(chunk.first(stepped), local);
+            break;
+        }
+        // Promoted only now that the steps are kept.
+        for (std::size_t i = 0; rounded > 0 && i < stepped; ++i) {
+            if (doubleSquare(chunk[i].dbl) == DoubleSquare::rounds) {
+                promoteInPlace(chunk[i]);
+                --rounded;
+            }
+        }
+        taken += stepped;
+        if (stepped < chunk.size())
+            break;
+    }
+    sums = local;
+    return taken;
+}
+
+template <PREC squaresMode>
+[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<PREC::FLT128, squaresMode>& sums)
+{
+    Sums<PREC::FLT128, squaresMode> local = sums;
     if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
         return 0;
     std::size_t taken = 0;
     for (Number& x : values) {
-        // A run of doubles waited a quarter of its time for the pages to come.
         prefetchAPageAhead<Intent::read>(&x);
-        if (!step<Route::fast>(x, local))
+        if (!quadStep<Route::fast>(x, local))
             break;
         ++taken;
     }
     sums = local;
     return taken;
+}
+
+// One step on the general route, where the faster one declines it.
+template <PREC squaresMode>
+bool generalStep(Number& x, Sums<PREC::DOUBLE, squaresMode>& sums)
+{
+    return lookingSteps<Route::general>(std::span<Number>(&x, 1), sums) == 1;
+}
+bool generalStep(Number& x, Sums<PREC::FLT128, PREC::FLT128>& sums)
+{
+    return quadStep<Route::general>(x, sums);
 }
 
 // sum += x; sumOfSquares += x * x for as many values from the front of the
@@ -216,13 +331,49 @@ template <PREC sumMode, PREC squaresMode>
     std::size_t taken = 0;
     while (taken < values.size()) {
         taken += fastRun(values.subspan(taken), sums);
-        if (taken == values.size() || !step<Route::general>(values[taken], sums))
+        if (taken == values.size() || !generalStep(values[taken], sums))
             break;
         ++taken;
     }
     if (taken > 0) {
         sum = stored(sums.total);
         sumOfSquares = stored(sums.totalOfSquares);
+    }
+    return taken;
+}
+
+// A binary128 NaN or infinity that adding a finite value leaves as it is:
+// the arithmetic returns the quiet NaN operand, or the infinity, and raises
+// nothing. The sum of squares must not be -infinity, which a square of
+// +infinity would turn into a NaN.
+bool absorbsFiniteValues(Value sum)
+{
+    constexpr quad::packed::Word quietBit = quad::packed::Word{1} << (quad::packed::highFractionBits - 1);
+    bool isInfinity = (sum.high & quad::packed::highFractionMask) == 0 && sum.low == 0;
+    return quad::packed::exponentOf(sum) == quad::exponentField && (isInfinity || (sum.high & quietBit) != 0);
+}
+
+bool isNegative(Value v)
+{
+    return (v.high >> 63) != 0;
+}
+
+// Sums that are NaNs or infinities in binary128 stay so for every finite
+// value, which is only promoted. Returns how many values it took.
+std::size_t absorbedRun(std::span<Number> values, const Number& sum, const Number& sumOfSquares)
+{
+    if (sum.prec != PREC::FLT128 || sumOfSquares.prec != PREC::FLT128)
+        return 0;
+    Value total = quad::packed::fromQuad(sum.flt128);
+    Value totalOfSquares = quad::packed::fromQuad(sumOfSquares.flt128);
+    if (!absorbsFiniteValues(total) || !absorbsFiniteValues(totalOfSquares) || isNegative(totalOfSquares))
+        return 0;
+    std::size_t taken = 0;
+    for (Number& x : values) {
+        promoteInPlace(x);
+        if (quad::packed::exponentOf(quad::packed::fromQuad(x.flt128)) == quad::exponentField)
+            break;
+        ++taken;
     }
     return taken;
 }
@@ -235,10 +386,20 @@ std::size_t plainRun(std::span<Number> values, Number& sum, Number& sumOfSquares
     if (sum.prec == DOUBLE)
         return sumOfSquares.prec == DOUBLE ? plainRun<DOUBLE, DOUBLE>(values, sum, sumOfSquares)
                                            : plainRun<DOUBLE, FLT128>(values, sum, sumOfSquares);
-    return sumOfSquares.prec == FLT128 ? plainRun<FLT128, FLT128>(values, sum, sumOfSquares) : 0;
+    if (sumOfSquares.prec == DOUBLE)
+        return 0;
+    if (std::size_t taken = absorbedRun(values, sum, sumOfSquares))
+        return taken;
+    return plainRun<FLT128, FLT128>(values, sum, sumOfSquares);
 }
 
 }  // namespace
+
+void addValueAndSquare(Number& x, Number& sum, Number& sumOfSquares)
+{
+    exact_double::add(sum, x);
+    exact_double::add(sumOfSquares, exact_double::product(x, x));
+}
 
 void addValuesAndSquares(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
@@ -251,14 +412,16 @@ void addValuesAndSquares(std::span<Number> values, Number& sum, Number& sumOfSqu
         next += taken;
         lastWasPlain = taken > 0;
         if (next < values.size()) {
-            Number& x = values[next++];
-            sum += x;
-            sumOfSquares += x * x;
+            addValueAndSquare(values[next++], sum, sumOfSquares);
             lastWasPlain = false;
         }
     }
-    // Each operator leaves the flags clear, and a plain one the register 0.
+    // Each operator leaves the flags clear. A step of a run raises nothing,
+    // so its last operation leaves in the register only the class of the sum
+    // of squares (a NaN or an infinity where the sums have taken one).
     fpflags::clearAll();
-    if (lastWasPlain)
+    if (lastWasPlain) {
         num_except = 0;
+        sumOfSquares.testFlags();
+    }
 }

@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedCase{"DecimalsInBinary128", fromZero({Number("0.1"), Number("0.2"), Number("0.3")}), FLT128, FLT128, 0},
         PinnedCase{"QuadMidListPromotesTheDoublesAfterIt", fromZero({Number(1.0), Number("0.1"), Number(3.0)}), FLT128,
                    FLT128, 0},
-        PinnedCase{"SquareOverflowRetriesMidList", fromZero({Number(2.0), Number(1e200), Number(3.0)}), DOUBLE, FLT128,
-                   0},
-        PinnedCase{"SquareUnderflowRetriesMidList", fromZero({Number(2.0), Number(1e-200), Number(3.0)}), DOUBLE,
+        PinnedCase{"SquareOverflowRetriesMidList", fromZero({Number(1e200), Number(1e200), Number(2e200)}), DOUBLE,
+                   FLT128, 0},
+        PinnedCase{"SquareUnderflowRetriesMidList", fromZero({Number(1e-200), Number(1e-200), Number(2e-200)}), DOUBLE,
                    FLT128, 0},
         PinnedCase{"SumOverflowRetries", fromZero({Number(DBL_MAX), Number(DBL_MAX), Number(1.0)}), FLT128, FLT128, 0},
         PinnedCase{"PositiveInfinityLast", fromZero({Number(1.0), Number(inf)}), FLT128, FLT128, EXC_OVERFLOW},
@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                    EXC_INVALID},
         PinnedCase{"QuadNanFirst", fromZero({Number(__float128(nan)), Number(2.0)}), FLT128, FLT128, EXC_INVALID},
         PinnedCase{"NegativeZeros", fromZero({Number(-0.0), Number(-0.0)}), DOUBLE, DOUBLE, 0},
-        PinnedCase{"SubnormalsSquareToUnderflow", fromZero({Number(DBL_TRUE_MIN), Number(3.0)}), DOUBLE, FLT128, 0},
+        PinnedCase{"SubnormalsSquareToUnderflow", fromZero({Number(DBL_TRUE_MIN), Number(DBL_TRUE_MIN)}), DOUBLE,
+                   FLT128, 0},
         PinnedCase{"CancellingQuadValues", fromZero({Number("0.1"), Number(__float128(-0.1Q)), Number("0.1")}), FLT128,
                    FLT128, 0},
         PinnedCase{"QuadStartingSums",
@@ -82,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                    FLT128,
                    FLT128,
                    0},
+        PinnedCase{"SumThatRoundsMovesToBinary128", fromZero({Number(9007199254740992.0), Number(1.0), Number(2.0)}),
+                   FLT128, FLT128, 0},
+        PinnedCase{"SquareThatRoundsPromotesItsValue", fromZero({Number(100000001.0), Number(100000003.0)}), DOUBLE,
+                   FLT128, 0},
+        PinnedCase{"ZerosAmongQuadValues", fromZero({Number("0.1"), Number(0.0), Number(-0.0), Number("0.2")}), FLT128,
+                   FLT128, 0},
+        PinnedCase{"QuadInfinityAbsorbsFiniteValues", fromZero({Number(inf), Number(2.0), Number("0.1")}), FLT128,
+                   FLT128, EXC_OVERFLOW},
         PinnedCase{"EmptyListLeavesTheStateAlone", fromZero({}, true), DOUBLE, DOUBLE, EXC_SYNTAX}),
     test_support::CaseName());
 
@@ -90,13 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
 // step is exercised too. The fuzz target covers arbitrary values.
 Number randomValue(std::mt19937_64& random)
 {
-    constexpr double rare[] = {0.0, -0.0, 1e200, 1e-200, DBL_MAX, DBL_TRUE_MIN, inf, -inf, nan};
+    constexpr double rare[] = {0.0, -0.0, 1e200, 1e-200, DBL_MAX, DBL_TRUE_MIN, inf, -inf, nan, 0x1p53};
     std::uniform_int_distribution<int> pick(0, 999);
     std::uniform_int_distribution<std::int64_t> integer(-1'000'000, 1'000'000);
     int kind = pick(random);
-    if (kind < 480)
+    if (kind < 400)
         return Number(static_cast<double>(integer(random)));
-    if (kind < 960)
+    if (kind < 500)  // squares that round in double
+        return Number(static_cast<double>(100'000'000 + integer(random)));
+    if (kind < 980)
         return Number(static_cast<__float128>(integer(random)) / 1000);
     return Number(rare[kind % std::size(rare)]);
 }
@@ -105,7 +116,8 @@ TEST(AddValuesAndSquaresSweep, RandomListsMatchTheLoopOfOperators)
 {
     std::mt19937_64 random(20261222);
     for (int list = 0; list < 300; ++list) {
-        std::vector<Number> values(std::uniform_int_distribution<int>(1, 400)(random));
+        // Up to several of the chunks that the routine reads the flags between.
+        std::vector<Number> values(std::uniform_int_distribution<int>(1, 1500)(random));
         for (Number& x : values)
             x = randomValue(random);
         accumulation::Start start = fromZero(std::move(values), list % 2 == 1);
