@@ -69,8 +69,8 @@ void checkRun(const std::vector<std::string>& tokens)
 {
     const StddevRun run = runStddev(tokens);
     require(fuzz::isTrimmedNumberText(run.result), "the deviation prints as a number text");
-    for (std::size_t i = 1; i < run.marks.size(); ++i)
-        require(run.marks[i - 1] <= run.marks[i], "the clock readings never go back");
+    const PhaseTimes& t = run.times;
+    require(t.parsing + t.accumulation + t.compute + t.formatting <= t.total, "the phases fit in the total");
     std::ostringstream report;
     writeReport(report, run);
     require(report.str().ends_with("Sample stddev: " + run.result + "\n"), "the report ends with the result");

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+double milliseconds(Clock::duration time)
 {
-    std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count();
+    std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
     return static_cast<double>(nanoseconds) / 1e6;
 }
 
@@ -15,11 +15,11 @@ void writeLoaded(std::ostream& out, std::size_t tokenCount)
 
 void writeReport(std::ostream& out, const StddevRun& run)
 {
-    const auto& t = run.marks;
-    out << "Parsing tokens: " << millisecondsBetween(t[0], t[1]) << " ms\n"
-        << "Accumulation: " << millisecondsBetween(t[2], t[3]) << " ms\n"
-        << "Compute stddev: " << millisecondsBetween(t[4], t[5]) << " ms\n"
-        << "Formatting result: " << millisecondsBetween(t[6], t[7]) << " ms\n"
-        << "Total (sum): " << millisecondsBetween(t[0], t[7]) << " ms\n\n"
+    const PhaseTimes& t = run.times;
+    out << "Parsing tokens: " << milliseconds(t.parsing) << " ms\n"
+        << "Accumulation: " << milliseconds(t.accumulation) << " ms\n"
+        << "Compute stddev: " << milliseconds(t.compute) << " ms\n"
+        << "Formatting result: " << milliseconds(t.formatting) << " ms\n"
+        << "Total (sum): " << milliseconds(t.total) << " ms\n\n"
         << "Sample stddev: " << run.result << "\n";
 }

@@ -1,15 +1,17 @@
 #include "profiler/stddev.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "number/exact_double.h"
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
-#include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/text_conversion.h"
 
 namespace {
@@ -58,20 +60,20 @@ std::string_view readableAround(const std::vector<std::string>&, std::string_vie
     return token;
 }
 
-template <typename Tokens>
-Values parseValues(const Tokens& tokens)
+// Converts as many tokens from `token` on as `values` has room for; returns
+// where the next block's tokens begin.
+template <typename Tokens, typename Iterator>
+Iterator parseValues(const Tokens& tokens, Iterator token, std::span<Number> values)
 {
-    Values values;
-    values.reserve(tokens.size());
-    for (std::string_view token : tokens) {
-        Number& value = values.emplace_back();
-        prefetchAPageAhead<Intent::write>(&value);  // a tenth of the time a short integer takes
-        convertToken(token, readableAround(tokens, token), value);
+    for (Number& value : values) {
+        std::string_view text = *token;
+        convertToken(text, readableAround(tokens, text), value);
+        ++token;
     }
-    return values;
+    return token;
 }
 
-void accumulate(Values& values, Sums& sums)
+void accumulate(std::span<Number> values, Sums& sums)
 {
     addValuesAndSquares(values, sums.sum, sums.sumOfSquares);
 }
@@ -114,24 +116,35 @@ template <typename Tokens>
 StddevRun runPhases(const Tokens& tokens)
 {
     StddevRun run;
-    auto& t = run.marks;
-
-    t[0] = Clock::now();
-    run.values = parseValues(tokens);
-    t[1] = Clock::now();
+    PhaseTimes& times = run.times;
+    std::vector<Number> block(std::min(valuesPerBlock, tokens.size()));
     Sums sums{Number(0.0), Number(0.0)};
-    t[2] = Clock::now();
-    accumulate(run.values, sums);
-    t[3] = Clock::now();
-    Results results;
-    t[4] = Clock::now();
-    computeStddev(sums, tokens.size(), results);
-    t[5] = Clock::now();
-    std::string result;
-    t[6] = Clock::now();
-    result = results.stddev.toString();
-    t[7] = Clock::now();
 
+    const Clock::time_point start = Clock::now();
+    Clock::time_point mark = start;
+    auto token = tokens.begin();
+    for (std::size_t left = tokens.size(); left > 0; left -= std::min(left, block.size())) {
+        std::span<Number> values(block.data(), std::min(left, block.size()));
+        token = parseValues(tokens, token, values);
+        const Clock::time_point converted = Clock::now();
+        accumulate(values, sums);
+        const Clock::time_point accumulated = Clock::now();
+        times.parsing += converted - mark;
+        times.accumulation += accumulated - converted;
+        mark = accumulated;
+    }
+    Results results;
+    const Clock::time_point computing = Clock::now();
+    computeStddev(sums, tokens.size(), results);
+    const Clock::time_point computed = Clock::now();
+    std::string result;
+    const Clock::time_point formatting = Clock::now();
+    result = results.stddev.toString();
+    const Clock::time_point formatted = Clock::now();
+
+    times.compute = computed - computing;
+    times.formatting = formatted - formatting;
+    times.total = formatted - start;
     run.result = std::move(result);
     return run;
 }

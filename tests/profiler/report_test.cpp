@@ -9,21 +9,12 @@
 
 namespace {
 
-Clock::time_point at(std::int64_t nanoseconds)
-{
-    return Clock::time_point(std::chrono::nanoseconds(nanoseconds));
-}
-
 // Every phase takes `nanoseconds`, with one nanosecond between phases.
 StddevRun runWithPhases(std::int64_t nanoseconds)
 {
+    const std::chrono::nanoseconds phase(nanoseconds);
     StddevRun run;
-    std::int64_t now = 1000;
-    for (std::size_t i = 0; i < run.marks.size(); i += 2) {
-        run.marks[i] = at(now);
-        run.marks[i + 1] = at(now + nanoseconds);
-        now += nanoseconds + 1;
-    }
+    run.times = {phase, phase, phase, phase, 4 * phase + std::chrono::nanoseconds(3)};
     run.result = "2.5";
     return run;
 }
@@ -52,7 +43,7 @@ TEST_P(ReportTimes, AreMillisecondsInTheDefaultFormat)
                              "Sample stddev: 2.5\n");
 }
 
-// The total runs from T0 to T7, three gaps of 1 ns included.
+// The total is printed as it is, not as the sum of the phases.
 INSTANTIATE_TEST_SUITE_P(Cases, ReportTimes,
                          testing::Values(TimeCase{0, "0", "3e-06"}, TimeCase{12345, "0.012345", "0.049383"},
                                          TimeCase{12345678, "12.3457", "49.3827"},

@@ -60,10 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         StddevCase{"Halves", {"0.5", "1.5"}, "0.707106781186547524400844362104849"}),
     test_support::CaseName());
 
-TEST(RunStddevClock, ReadingsRunForward)
+// The phases lie one after another inside the total, also over many blocks.
+TEST(RunStddevClock, PhasesFitInTheTotal)
 {
-    StddevRun run = runStddev(std::vector<std::string>{"1", "2", "3"});
-    EXPECT_TRUE(std::is_sorted(run.marks.begin(), run.marks.end()));
+    std::vector<std::string> tokens(3 * valuesPerBlock + 1, "2");
+    tokens.back() = "4";
+    const PhaseTimes t = runStddev(tokens).times;
+    for (Clock::duration phase : {t.parsing, t.accumulation, t.compute, t.formatting})
+        EXPECT_GE(phase.count(), 0);
+    EXPECT_LE(t.parsing + t.accumulation + t.compute + t.formatting, t.total);
 }
 
 }  // namespace
