@@ -18,6 +18,7 @@
 namespace {
 
 using quad::packed::Value;
+using quad::packed::Word;
 
 // A sum in the form a run keeps it in: a double, or the bits of a binary128
 // value as two words, the form that the faster routes of quad_packed.h take.
@@ -85,6 +86,11 @@ bool isNormal(Value v)
     return quad::isNormal(quad::packed::exponentOf(v));
 }
 
+bool isNegative(Value v)
+{
+    return (v.high >> 63) != 0;
+}
+
 bool isZero(Value v)
 {
     return ((v.high << 1) | v.low) == 0;
@@ -102,19 +108,32 @@ enum class DoubleSquare {
     other
 };
 
-[[gnu::always_inline]] inline DoubleSquare doubleSquare(double x)
+struct SquareOfDouble {
+    DoubleSquare kind;
+    int lowestBit;  // the exponent of the lowest set bit of an exact square; high for a zero
+};
+
+constexpr int noLowestBit = 1 << 20;
+
+[[gnu::always_inline]] inline SquareOfDouble squareOfDouble(double x)
 {
     constexpr std::uint64_t implicitBit = std::uint64_t{1} << 52;
     constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(2^53))
     std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if ((bits << 1) == 0)
-        return DoubleSquare::exact;
+        return {DoubleSquare::exact, noLowestBit};
     int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
     if (exponent < -510 || exponent > 510)
-        return DoubleSquare::other;
+        return {DoubleSquare::other, 0};
     std::uint64_t significand = (bits & (implicitBit - 1)) | implicitBit;
-    return significand >> std::countr_zero(significand) <= largestOddWithExactSquare ? DoubleSquare::exact
-                                                                                     : DoubleSquare::rounds;
+    int trailingZeros = std::countr_zero(significand);
+    bool exact = significand >> trailingZeros <= largestOddWithExactSquare;
+    return {exact ? DoubleSquare::exact : DoubleSquare::rounds, 2 * (exponent - 52 + trailingZeros)};
+}
+
+[[gnu::always_inline]] inline DoubleSquare doubleSquare(double x)
+{
+    return squareOfDouble(x).kind;
 }
 
 // The exact binary128 extension of a double x, promoted in place, as an
@@ -214,6 +233,17 @@ bool takesFastSums(Value sum)
 // Double steps between two looks at the flags, which cost several ns each.
 constexpr std::size_t stepsBetweenLooks = 256;
 
+// Keeps the double sums' additions between the clearing of the flags and
+// the look at them: each addition depends on the sum pinned before it, and
+// the look comes after the sum is pinned once more.
+template <PREC squaresMode>
+void pin(Sums<PREC::DOUBLE, squaresMode>& sums)
+{
+    fpflags::opaque(sums.total);
+    if constexpr (squaresMode == PREC::DOUBLE)
+        fpflags::opaque(sums.totalOfSquares);
+}
+
 // Double arithmetic writes only MXCSR, so a look at it tells what a step raised.
 bool raisedAny()
 {
@@ -229,8 +259,10 @@ std::size_t lookingSteps(std::span<Number> values, Sums<PREC::DOUBLE, squaresMod
     std::size_t taken = 0;
     for (Number& x : values) {
         Sums<PREC::DOUBLE, squaresMode> next = sums;
+        pin(next);
         bool squareRounds = false;
         bool stepped = doubleStep<route>(x, next, squareRounds);
+        pin(next);
         if (!stepped || raisedAny())
             break;
         sums = next;
@@ -240,6 +272,73 @@ std::size_t lookingSteps(std::span<Number> values, Sums<PREC::DOUBLE, squaresMod
     }
     fpflags::dropRaisedSince(cleared);
     return taken;
+}
+
+// The exponent of the lowest set bit of a normal binary128 value.
+int lowestBit(Value v)
+{
+    Word high = (v.high & quad::packed::highFractionMask) | quad::packed::highImplicitBit;
+    int trailingZeros = v.low != 0 ? std::countr_zero(v.low) : 64 + std::countr_zero(high);
+    return quad::packed::exponentOf(v) - quad::exponentBias - quad::fractionBits + trailingZeros;
+}
+
+// sumOfSquares + partial, where partial is the exact sum of squares of which
+// the lowest set bit lies at 2^lowestSquareBit or above, as the steps one
+// by one would leave it: where every sum on the way is exact in binary128,
+// as it is when all of them, multiples of the lower of the two lowest bits
+// and no larger than the last since no square is negative, have fewer than
+// 114 significant bits. False elsewhere.
+bool addedExactly(Value sumOfSquares, double partial, int lowestSquareBit, Value& grown)
+{
+    if (partial == 0) {
+        grown = sumOfSquares;
+        return true;
+    }
+    quad::Unpacked a, b, result;
+    if (isNegative(sumOfSquares) || !quad::unpack(quad::packed::toQuad(sumOfSquares), a) ||
+        !quad::unpack(static_cast<__float128>(partial), b) || !quad::add(a, b, result))
+        return false;
+    grown = quad::packed::fromQuad(quad::pack(result));
+    int grid = std::min(lowestBit(sumOfSquares), lowestSquareBit);
+    return quad::packed::isSafeExponent(result.exponent) &&
+           result.exponent - quad::exponentBias < grid + quad::fractionBits + 1;
+}
+
+// Steps with a double sum, a binary128 sum of squares and squares exact in
+// double, with the squares summed in double and added to the sum of squares
+// once at the end: the same sums as one step after another where that
+// addedExactly. For data of integers, whose squares need a binary128 sum
+// once it passes 2^53, a binary128 addition a value cost twice the time of
+// the rest of a step. Returns how many steps it took, the sums moved on past
+// them; none where the flags or the last addition say otherwise.
+std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
+{
+    double total = sums.total;
+    double partial = 0;
+    fpflags::opaque(total);
+    fpflags::opaque(partial);
+    int lowestSquareBit = noLowestBit;
+    std::size_t stepped = 0;
+    for (Number& x : chunk) {
+        prefetchAPageAhead<Intent::read>(&x);
+        if (x.prec != PREC::DOUBLE)
+            break;
+        double value = x.dbl;
+        SquareOfDouble square = squareOfDouble(value);
+        if (square.kind != DoubleSquare::exact)
+            break;
+        total += value;
+        partial += value * value;
+        lowestSquareBit = std::min(lowestSquareBit, square.lowestBit);
+        ++stepped;
+    }
+    fpflags::opaque(total);
+    fpflags::opaque(partial);
+    Value totalOfSquares;
+    if (stepped == 0 || raisedAny() || !addedExactly(sums.totalOfSquares, partial, lowestSquareBit, totalOfSquares))
+        return 0;
+    sums = {total, totalOfSquares};
+    return stepped;
 }
 
 // Double steps on the faster route, as many as they take, in chunks between
@@ -258,6 +357,14 @@ template <PREC squaresMode>
         std::span<Number> chunk = values.subspan(taken, std::min(stepsBetweenLooks, values.size() - taken));
         Sums<PREC::DOUBLE, squaresMode> before = local;
         fpflags::dropRaisedSince(cleared);
+        if constexpr (squaresMode == PREC::FLT128) {
+            if (std::size_t grouped = groupedSteps(chunk, local)) {
+                taken += grouped;
+                continue;
+            }
+            fpflags::dropRaisedSince(cleared);
+        }
+        pin(local);
         std::size_t stepped = 0;
         std::size_t rounded = 0;
         for (Number& x : chunk) {
@@ -269,6 +376,7 @@ template <PREC squaresMode>
             rounded += squareRounds;
             ++stepped;
         }
+        pin(local);
         if (raisedAny()) {
             local = before;
             taken += lookingSteps<Route::fast>(chunk.first(stepped), local);
@@ -351,11 +459,6 @@ bool absorbsFiniteValues(Value sum)
     constexpr quad::packed::Word quietBit = quad::packed::Word{1} << (quad::packed::highFractionBits - 1);
     bool isInfinity = (sum.high & quad::packed::highFractionMask) == 0 && sum.low == 0;
     return quad::packed::exponentOf(sum) == quad::exponentField && (isInfinity || (sum.high & quietBit) != 0);
-}
-
-bool isNegative(Value v)
-{
-    return (v.high >> 63) != 0;
 }
 
 // Sums that are NaNs or infinities in binary128 stay so for every finite

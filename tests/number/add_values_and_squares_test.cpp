@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         PinnedCase{"SumThatRoundsMovesToBinary128", fromZero({Number(9007199254740992.0), Number(1.0), Number(2.0)}),
                    FLT128, FLT128, 0},
+        // Squares exact in double whose sum is not: the additions must be seen to round.
+        PinnedCase{"SumOfSquaresThatRoundsMovesToBinary128", fromZero({Number(22.0), Number(0x1.01p29), Number(6.0)}),
+                   DOUBLE, FLT128, 0},
         PinnedCase{"SquareThatRoundsPromotesItsValue", fromZero({Number(100000001.0), Number(100000003.0)}), DOUBLE,
                    FLT128, 0},
         PinnedCase{"ZerosAmongQuadValues", fromZero({Number("0.1"), Number(0.0), Number(-0.0), Number("0.2")}), FLT128,
