@@ -22,7 +22,7 @@ case $name in
   parser|bridge) options=(-max_len=16384 -dict="$here/dict/expression.dict") ;;
   number_text)   options=(-max_len=512 -dict="$here/dict/number_text.dict") ;;
   number_arith)  options=(-max_len=34) ;;
-  accumulate)    options=(-max_len=1024) ;;
+  accumulate)    options=(-max_len=8192) ;;  # lists longer than the chunks between looks at the flags
   profiler)      options=(-max_len=8192 -dict="$here/dict/profiler.dict") ;;
   *)             options=() ;;
 esac

@@ -418,6 +418,12 @@ template <PREC squaresMode>
 template <PREC squaresMode>
 bool generalStep(Number& x, Sums<PREC::DOUBLE, squaresMode>& sums)
 {
+    if (!takesFastSums(sums.total))
+        return false;
+    if constexpr (squaresMode == PREC::DOUBLE) {
+        if (!takesFastSums(sums.totalOfSquares))
+            return false;
+    }
     return lookingSteps<Route::general>(std::span<Number>(&x, 1), sums) == 1;
 }
 bool generalStep(Number& x, Sums<PREC::FLT128, PREC::FLT128>& sums)
