@@ -64,7 +64,7 @@ int runProfiler(int argc, char** argv)
     std::cout.flush();
     if (reportedWriteFailure())
         return 1;
-    // The system takes back the memory of millions of tokens and values
+    // The system takes back the memory of the file and its token list
     // faster at the end of the process than their destructors would give it back.
     std::exit(0);
 }
