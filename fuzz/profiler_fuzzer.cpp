@@ -15,32 +15,14 @@
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
+#include "profiler_reference.h"
 
 using fuzz::require;
+using profiler_reference::File;
+using profiler_reference::openBytes;
+using profiler_reference::scanTokens;
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
-// The bytes as a read-only stream; glibc's fmemopen reads NUL bytes as data.
-File openBytes(std::string& bytes)
-{
-    return File(fmemopen(bytes.data(), bytes.size(), "r"), &std::fclose);
-}
-
-// What the C library's "%63s" makes of the same stream: the reference that
-// splitTokens has to agree with, token for token.
-std::vector<std::string> scanTokens(std::string bytes)
-{
-    std::vector<std::string> tokens;
-    if (bytes.empty())
-        return tokens;
-    File file = openBytes(bytes);
-    char buffer[64];
-    while (std::fscanf(file.get(), "%63s", buffer) == 1)
-        tokens.emplace_back(buffer);
-    return tokens;
-}
 
 std::string readBack(std::string bytes)
 {
