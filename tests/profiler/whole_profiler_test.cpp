@@ -1,0 +1,120 @@
+// The whole profiler against its reference, the plain loop of operators with
+// the sums mend: known results, and long files of every shape users feed it,
+// each spanning several blocks, with the texts that change a value's route
+// placed at the blocks' edges.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fuzz/data_shapes.h"
+#include "fuzz/profiler_reference.h"
+#include "profiler/stddev.h"
+#include "profiler/tokens.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+using test_support::PrintTo;
+
+std::string referenceResult(const std::string& text)
+{
+    return profiler_reference::stddevText(profiler_reference::scanTokens(text));
+}
+
+std::string profilerResult(const std::string& text)
+{
+    return runStddev(splitTokenList(text)).result;
+}
+
+struct KnownCase {
+    std::string name;
+    std::string text;
+    std::string result;
+};
+
+class KnownResult : public testing::TestWithParam<KnownCase> {};
+
+TEST_P(KnownResult, ReferenceAndProfilerGiveIt)
+{
+    EXPECT_EQ(referenceResult(GetParam().text), GetParam().result) << "the reference";
+    EXPECT_EQ(profilerResult(GetParam().text), GetParam().result) << "the profiler";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnownResult,
+                         testing::Values(
+                             // The sum of squares passes 2^53 and its double additions round.
+                             KnownCase{"IntegerSumsBeyondDouble", "100000000 100000001 100000002", "1"},
+                             // Every double step exact: double mode until the square root.
+                             KnownCase{"SmallIntegers", "1 2 3 4 5", "1.581138830084189665999446772216359"},
+                             KnownCase{"BinaryFractions", "0.1 0.2 0.3", "0.1"}, KnownCase{"NoSpread", "7 7", "0"}),
+                         test_support::CaseName());
+
+using data_shapes::Placement;
+namespace special = data_shapes::special;
+
+// Three blocks and a few values of a fourth.
+constexpr std::size_t fileTokens = 3 * valuesPerBlock + 5;
+constexpr std::size_t seed = 16;
+
+struct Variant {
+    std::string_view name;
+    std::vector<Placement> placements;
+};
+
+// The last token of a block, the first of the next and the one after it
+// each take another route: a square that rounds in double, zeros, a square
+// that underflows (the sum of squares in binary128 from there), a value of
+// binary128 (the sum too), and a text that is not a number.
+const std::vector<Variant> variants{
+    {"plain", {}},
+    {"edges",
+     {{valuesPerBlock - 1, special::squareRounds},
+      {valuesPerBlock, special::zero},
+      {valuesPerBlock + 1, special::minusZero},
+      {2 * valuesPerBlock - 1, special::squareUnderflows},
+      {2 * valuesPerBlock, special::quad},
+      {3 * valuesPerBlock, special::junk}}},
+    {"nan_at_edge", {{2 * valuesPerBlock, special::nan}}},
+};
+
+// Shapes that a single file of them stands for better than a variant.
+const std::vector<std::pair<std::string_view, Variant>> singleFiles{
+    {"integers", {"nan_first", {{0, special::nan}}}},
+    {"prices", {"infinities", {{valuesPerBlock, special::inf}, {2 * valuesPerBlock + 1, special::minusInf}}}},
+    {"decimals", {"last_is_inf", {{fileTokens, special::inf}}}},
+    {"mix", {"square_overflows_at_edge", {{valuesPerBlock, special::squareOverflows}}}},
+    {"signed_readings", {"beyond_double_at_edge", {{valuesPerBlock - 1, special::beyondDouble}}}},
+};
+
+struct ShapedCase {
+    std::string name;
+    const data_shapes::Shape* shape;
+    const Variant* variant;
+};
+
+std::vector<ShapedCase> shapedCases()
+{
+    std::vector<ShapedCase> cases;
+    for (const data_shapes::Shape& shape : data_shapes::shapes)
+        for (const Variant& variant : variants)
+            cases.push_back({std::string(shape.name) + "_" + std::string(variant.name), &shape, &variant});
+    for (const auto& [shapeName, variant] : singleFiles)
+        cases.push_back(
+            {std::string(shapeName) + "_" + std::string(variant.name), data_shapes::shapeNamed(shapeName), &variant});
+    return cases;
+}
+
+class ShapedFile : public testing::TestWithParam<ShapedCase> {};
+
+TEST_P(ShapedFile, ProfilerPrintsWhatTheReferenceGives)
+{
+    const ShapedCase& c = GetParam();
+    const std::string text = data_shapes::shapedFile(*c.shape, seed, fileTokens, c.variant->placements);
+    EXPECT_EQ(profilerResult(text), referenceResult(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapedFile, testing::ValuesIn(shapedCases()), test_support::CaseName());
+
+}  // namespace
