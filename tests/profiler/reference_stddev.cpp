@@ -1,0 +1,24 @@
+// Prints the result that the profiler has to print for a file, as the
+// reference works it out, for the exact check of the reference itself.
+// Usage: reference_stddev FILE
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fuzz/profiler_reference.h"
+#include "tests/support/scratch_dir.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "Usage: %s FILE\n", argv[0]);
+        return 1;
+    }
+    const std::vector<std::string> tokens = profiler_reference::scanTokens(contentsOf(argv[1]));
+    if (tokens.size() < 2) {
+        std::fprintf(stderr, "%s: fewer than two tokens\n", argv[0]);
+        return 1;
+    }
+    std::printf("Sample stddev: %s\n", profiler_reference::stddevText(tokens).c_str());
+    return 0;
+}
