@@ -63,10 +63,10 @@ struct Variant {
     std::vector<Placement> placements;
 };
 
-// The last token of a block, the first of the next and the one after it
-// each take another route: a square that rounds in double, zeros, a square
-// that underflows (the sum of squares in binary128 from there), a value of
-// binary128 (the sum too), and a text that is not a number.
+// Every shape plain, with texts of other routes at block edges (a square
+// that rounds in double, zeros of both signs, a square that underflows, which
+// takes the sum of squares to binary128, a binary128 value, which takes the
+// sum there, a text that is not a number), and with a NaN at an edge.
 const std::vector<Variant> variants{
     {"plain", {}},
     {"edges",
@@ -79,7 +79,8 @@ const std::vector<Variant> variants{
     {"nan_at_edge", {{2 * valuesPerBlock, special::nan}}},
 };
 
-// Shapes that a single file of them stands for better than a variant.
+// Files of one shape each: a NaN first, infinities at edges and last, a
+// square that overflows, a value beyond the double range.
 const std::vector<std::pair<std::string_view, Variant>> singleFiles{
     {"integers", {"nan_first", {{0, special::nan}}}},
     {"prices", {"infinities", {{valuesPerBlock, special::inf}, {2 * valuesPerBlock + 1, special::minusInf}}}},
