@@ -141,8 +141,9 @@ def print_details(c):
         last = c.last(name)
         print(f"  {name:<10}{c.median_seconds(name):>10.3f}{c.median_ratio(name):>8.2f}{c.peak_mib(name):>10.0f}  "
               f"{digits_right(last.result, c.exact):>6}  {c.failure(name) or last.result}")
-        if last.warning:
-            print(f"  {'':<10}{'':>36}  {last.warning}")
+        notes = [" ".join(f"{run.seconds:.3f}" for run in c.runs[name]) + " s"] + ([last.warning] if last.warning else [])
+        for note in notes:
+            print(f"  {'':<46}{note}")
 
 
 def count_label(count):
