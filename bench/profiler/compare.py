@@ -153,19 +153,34 @@ def count_label(count):
     return str(count)
 
 
-def markdown_table(comparisons, others):
-    """The table the README shows: a tool that failed shows its failure in place of its figures."""
+def markdown(header, rows):
+    return "\n".join(["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+                     + ["| " + " | ".join(row) + " |" for row in rows])
+
+
+def files_table(comparisons):
+    """Each kind once, with the first line of its largest file."""
+    firsts = {}
+    for c in comparisons:
+        with open(c.path) as data:
+            firsts.setdefault(c.kind, data.readline().strip())
+    return markdown(["file", "first line", "what"],
+                    [[f"`{kind}`", f"`{first}`", SHAPES[kind].what] for kind, first in firsts.items()])
+
+
+def results_table(comparisons, others):
+    """A tool that failed shows its failure in place of its figures."""
     header = (["file", "profiler"] + others + [f"{o} ÷ profiler" for o in others]
               + ["profiler peak memory"] + [f"digits: {n}" for n in ["profiler"] + others])
-    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    rows = []
     for c in comparisons:
         fails = {name: c.failure(name) for name in c.runs}
         times = [f"fails ({fails[n]})" if fails[n] else f"{c.median_seconds(n):.3f} s" for n in ["profiler"] + others]
         ratios = ["—" if fails[o] or fails["profiler"] else f"{c.median_ratio(o):.2f}" for o in others]
         digits = ["—" if fails[n] else digits_right(c.last(n).result, c.exact) for n in ["profiler"] + others]
-        row = [f"{count_label(c.count)} {SHAPES[c.kind].label}"] + times + ratios + [f"{c.peak_mib('profiler'):.0f} MiB"] + digits
-        lines.append("| " + " | ".join(row) + " |")
-    return "\n".join(lines)
+        peak = f"{c.peak_mib('profiler'):.0f} MiB"
+        rows.append([f"{count_label(c.count)} `{c.kind}`"] + times + ratios + [peak] + digits)
+    return markdown(header, rows)
 
 
 def last_allowed_core():
@@ -199,7 +214,8 @@ def main():
     for (kind, count), (path, exact) in zip(files, generated):
         comparisons.append(compare(kind, count, path, exact, args.runs, tool_list, args.core))
         print_details(comparisons[-1])
-    print("\n" + markdown_table(comparisons, [t.name for t in tool_list[1:]]))
+    print("\nThe README's tables:\n\n" + files_table(comparisons) + "\n\n"
+          + results_table(comparisons, [t.name for t in tool_list[1:]]))
 
 
 if __name__ == "__main__":

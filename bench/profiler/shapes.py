@@ -85,27 +85,28 @@ def seventy_digit_token(rng):
 
 @dataclass(frozen=True)
 class Shape:
-    label: str  # as the tables name it
+    what: str  # what its values are, for the table of files
     make: Callable  # rng -> (text, mantissa, exponent)
     counts: tuple = (10_000_000,)  # the default sizes of its files
     first: Optional[str] = None  # a leading token that makes the exact result not a number
 
 
 SHAPES = {
-    "integers": Shape("integers 0 … 999999", integer_token, (1_000_000, 10_000_000)),
-    "decimals": Shape("decimals, 1–6 fraction digits", decimal_token, (1_000_000, 10_000_000)),
-    "mix": Shape("mix of the two", mixed_token, (1_000_000, 10_000_000)),
-    "half-zeros": Shape("half zeros, half decimals", half_zero_token),
-    "nan-first": Shape("`nan` first, then integers", integer_token, first="nan"),
-    "signed-readings": Shape("signed readings −50.00 … 50.00", signed_reading_token),
-    "scientific": Shape("±d.dddddde±300, both signs", lambda rng: exponent_token(rng, -300, 300, True)),
-    "long-decimals": Shape("decimals of 35–40 digits", long_decimal_token),
-    "one-digit": Shape("one digit 0 … 9", one_digit_token),
-    "prices": Shape("prices 0.01 … 999.99", price_token),
-    "zeros": Shape("every value `0`", zero_token),
-    "huge-exponents": Shape("d.dddddde+100 … e+300", lambda rng: exponent_token(rng, 100, 300, False)),
-    "tiny-exponents": Shape("d.dddddde-300 … e-100", lambda rng: exponent_token(rng, -300, -100, False)),
-    "70-digit-integers": Shape("70-digit integers", seventy_digit_token),
+    "integers": Shape("0 … 999999", integer_token, (1_000_000, 10_000_000)),
+    "decimals": Shape("0 … 9999 with 1–6 fraction digits", decimal_token, (1_000_000, 10_000_000)),
+    "mix": Shape("integers and decimals, half each", mixed_token, (1_000_000, 10_000_000)),
+    "half-zeros": Shape("`0` or a decimal as above, half each", half_zero_token),
+    "nan-first": Shape("`nan`, then integers", integer_token, first="nan"),
+    "signed-readings": Shape("−50.00 … 50.00", signed_reading_token),
+    "scientific": Shape("seven digits, exponents −300 … 300, both signs",
+                        lambda rng: exponent_token(rng, -300, 300, True)),
+    "long-decimals": Shape("35–40 significant digits, 1–6 before the point", long_decimal_token),
+    "one-digit": Shape("0 … 9", one_digit_token),
+    "prices": Shape("0.01 … 999.99", price_token),
+    "zeros": Shape("every value 0", zero_token),
+    "huge-exponents": Shape("seven digits, exponents 100 … 300", lambda rng: exponent_token(rng, 100, 300, False)),
+    "tiny-exponents": Shape("seven digits, exponents −300 … −100", lambda rng: exponent_token(rng, -300, -100, False)),
+    "70-digit-integers": Shape("70 digits", seventy_digit_token),
 }
 
 
