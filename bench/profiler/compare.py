@@ -2,8 +2,8 @@
 pinned to one core and in alternation round by round, and prints per file the
 median wall times, the median of each round's time ratio to the profiler, the
 peak memory and each tool's result beside the exact sample standard deviation,
-with the number of its digits that are right; then all of it as one Markdown
-table."""
+with the number of its digits that are right; then the README's two Markdown
+tables: the files, and the results."""
 
 import argparse
 import os
