@@ -128,12 +128,15 @@ def compare(kind, count, path, exact, rounds, tool_list, core):
     return comparison
 
 
+def first_line(path):
+    with open(path) as data:
+        return data.readline().strip()
+
+
 def print_details(c):
     size = c.path.stat().st_size
     budget = (size + size / 8) / 2**20 + 64
-    with open(c.path) as data:
-        example = data.readline().strip()
-    print(f"\n{c.path.name}: {c.count:,} tokens, {size / 2**20:.1f} MiB, first line {example}; "
+    print(f"\n{c.path.name}: {c.count:,} tokens, {size / 2**20:.1f} MiB, first line {first_line(c.path)}; "
           f"memory target (file + 1/8 + 64 MiB) {budget:.0f} MiB")
     print(f"  exact       {c.exact}")
     print(f"  {'tool':<10}{'median s':>10}{'ratio':>8}{'peak MiB':>10}  {'digits':>6}  result")
@@ -162,8 +165,7 @@ def files_table(comparisons):
     """Each kind once, with the first line of its largest file."""
     firsts = {}
     for c in comparisons:
-        with open(c.path) as data:
-            firsts.setdefault(c.kind, data.readline().strip())
+        firsts.setdefault(c.kind, first_line(c.path))
     return markdown(["file", "first line", "what"],
                     [[f"`{kind}`", f"`{first}`", SHAPES[kind].what] for kind, first in firsts.items()])
 
