@@ -1,77 +1,23 @@
-"""Runs the profiler, GNU datamash and numpy on the same generated files, in
-alternation, and prints the median whole-run times, the ratios to the
-profiler, the peak memory and each tool's result beside the exact sample
-standard deviation, with the number of its digits that are right."""
+"""Runs the profiler, GNU datamash and numpy on the same generated files, each
+pinned to one core and in alternation round by round, and prints per file the
+median wall times, the median of each round's time ratio to the profiler, the
+peak memory and each tool's result beside the exact sample standard deviation,
+with the number of its digits that are right; then the README's two Markdown
+tables: the files, and the results."""
 
 import argparse
 import os
-import random
 import re
 import statistics
 import subprocess
 import tempfile
 import time
-from decimal import Decimal, getcontext
-from fractions import Fraction
-from math import isqrt
+from concurrent.futures import ProcessPoolExecutor
+from dataclasses import dataclass, field
+from decimal import Decimal
 from pathlib import Path
 
-SCALE_DIGITS = 6  # every generated value is an integer number of millionths
-EXACT_DIGITS = 40  # fraction digits of the exact standard deviation
-
-getcontext().prec = 80
-
-
-def integer_token(rng):
-    value = rng.randrange(1_000_000)
-    return str(value), value * 10**SCALE_DIGITS
-
-
-def decimal_token(rng):
-    whole = rng.randrange(10_000)
-    places = rng.randint(1, SCALE_DIGITS)
-    fraction = rng.randrange(10**places)
-    text = f"{whole}.{fraction:0{places}d}"
-    return text, whole * 10**SCALE_DIGITS + fraction * 10 ** (SCALE_DIGITS - places)
-
-
-def mixed_token(rng):
-    return integer_token(rng) if rng.random() < 0.5 else decimal_token(rng)
-
-
-KINDS = {"integers": integer_token, "decimals": decimal_token, "mix": mixed_token}
-
-
-def exact_stddev(count, total, total_of_squares):
-    """sqrt((N * sum x^2 - (sum x)^2) / (N (N - 1))), from exact integer sums."""
-    variance = Fraction(count * total_of_squares - total * total, count * (count - 1))
-    variance /= 10 ** (2 * SCALE_DIGITS)
-    scaled = isqrt(variance.numerator * 10 ** (2 * EXACT_DIGITS) // variance.denominator)
-    return Decimal(scaled).scaleb(-EXACT_DIGITS)
-
-
-def generate(directory, kind, count):
-    """One number per line, fixed seed per file; the exact result is kept beside it."""
-    path = directory / f"{kind}-{count}.txt"
-    exact_path = path.with_suffix(".exact")
-    if path.exists() and exact_path.exists():
-        return path, Decimal(exact_path.read_text().strip())
-    rng = random.Random(f"{kind}-{count}")
-    make = KINDS[kind]
-    total = total_of_squares = 0
-    with open(path, "w") as out:
-        for start in range(0, count, 100_000):
-            lines = []
-            for _ in range(min(100_000, count - start)):
-                text, scaled = make(rng)
-                lines.append(text)
-                total += scaled
-                total_of_squares += scaled * scaled
-            out.write("\n".join(lines) + "\n")
-    exact = exact_stddev(count, total, total_of_squares)
-    exact_path.write_text(f"{exact}\n")
-    return path, exact
-
+from shapes import SHAPES, generate
 
 NUMPY_SCRIPT = "import numpy, sys; print(repr(float(numpy.std(numpy.loadtxt(sys.argv[1]), ddof=1))))"
 
@@ -83,88 +29,195 @@ def numpy_environment():
     return env
 
 
+@dataclass
+class Tool:
+    name: str
+    command: list  # the file's path is appended unless the file goes to standard input
+    result_pattern: str
+    reads_stdin: bool = False
+    env: dict = None
+
+
 def tools(profiler):
-    """Name, command for a file, whether the file goes to standard input, result pattern, environment."""
     return [
-        ("profiler", lambda f: [profiler, str(f)], False, r"Sample stddev: (\S+)", None),
-        ("datamash", lambda f: ["datamash", "sstdev", "1"], True, r"^(\S+)", None),
-        ("numpy", lambda f: ["/usr/bin/python3", "-c", NUMPY_SCRIPT, str(f)], False, r"^(\S+)", numpy_environment()),
+        Tool("profiler", [profiler], r"Sample stddev: (\S+)"),
+        Tool("datamash", ["datamash", "sstdev", "1"], r"^(\S+)", reads_stdin=True),
+        Tool("numpy", ["/usr/bin/python3", "-c", NUMPY_SCRIPT], r"^(\S+)", env=numpy_environment()),
     ]
 
 
-def run_once(tool, path):
-    """Whole-process wall time in seconds, peak resident memory in KiB, result text."""
-    _, command, stdin_file, pattern, env = tool
-    with tempfile.NamedTemporaryFile("r") as report:
-        stdin = open(path) if stdin_file else subprocess.DEVNULL
+@dataclass
+class Run:
+    seconds: float
+    peak_kib: int
+    result: str
+    failure: str = ""  # the exit status and the last line of standard error of a failed run
+    warning: str = ""  # the first warning line of a run that succeeded
+
+
+def run_once(tool, path, core):
+    with tempfile.NamedTemporaryFile("r") as report, open(path) as data:
+        command = ["taskset", "-c", str(core), "/usr/bin/time", "-f", "%M", "-o", report.name] + tool.command
+        if not tool.reads_stdin:
+            command.append(str(path))
         start = time.perf_counter()
-        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command(path),
-                              stdin=stdin, capture_output=True, text=True, env=env)
-        elapsed = time.perf_counter() - start
-        if stdin_file:
-            stdin.close()
-        if done.returncode != 0:
-            raise SystemExit(f"{tool[0]} failed on {path}: {done.stderr.strip()}")
+        done = subprocess.run(command, stdin=data if tool.reads_stdin else subprocess.DEVNULL,
+                              capture_output=True, text=True, env=tool.env)
+        seconds = time.perf_counter() - start
         peak = int(report.read().split()[-1])
-    match = re.search(pattern, done.stdout, re.MULTILINE)
-    return elapsed, peak, match.group(1) if match else "?"
+    errors = done.stderr.strip().splitlines()
+    match = re.search(tool.result_pattern, done.stdout, re.MULTILINE)
+    run = Run(seconds, peak, match.group(1) if match else "?")
+    if done.returncode != 0:
+        run.failure = f"exit {done.returncode}: {errors[-1] if errors else 'no message'}"
+    else:
+        run.warning = next((line.strip() for line in errors if "Warning" in line), "")
+    return run
 
 
 def digits_right(result, exact):
-    """Significant digits in agreement: -log10 of the relative error, floored."""
+    """Significant digits in agreement: -log10 of the relative error, floored;
+    where the exact result is zero or not a number, all or 0."""
     try:
-        error = abs(Decimal(result) - exact) / exact
+        value = Decimal(result)
     except ArithmeticError:
-        return "none"
+        return "0"
+    if exact.is_nan():
+        return "all" if value.is_nan() else "0"
+    if not value.is_finite():
+        return "0"
+    if exact == 0:
+        return "all" if value == 0 else "0"
+    error = abs(value - exact) / exact
     if error == 0:
         return "all"
     return str(max(0, int((-error.log10()).to_integral_value(rounding="ROUND_FLOOR"))))
 
 
-def compare(path, exact, runs, tool_list):
-    times = {t[0]: [] for t in tool_list}
-    peaks = {t[0]: 0 for t in tool_list}
-    results = {}
-    for _ in range(runs):
-        for tool in tool_list:  # in alternation, so that load changes hit every tool alike
-            elapsed, peak, result = run_once(tool, path)
-            times[tool[0]].append(elapsed)
-            peaks[tool[0]] = max(peaks[tool[0]], peak)
-            results[tool[0]] = result
-    return {name: statistics.median(values) for name, values in times.items()}, peaks, results
+@dataclass
+class Comparison:
+    kind: str
+    count: int
+    path: Path
+    exact: Decimal
+    runs: dict = field(default_factory=dict)  # tool name -> list of Run, one per round
+
+    def median_seconds(self, name):
+        return statistics.median(run.seconds for run in self.runs[name])
+
+    def median_ratio(self, name):
+        """The median over the rounds of this tool's time over the profiler's in the same round."""
+        pairs = zip(self.runs[name], self.runs["profiler"])
+        return statistics.median(run.seconds / base.seconds for run, base in pairs)
+
+    def peak_mib(self, name):
+        return max(run.peak_kib for run in self.runs[name]) / 1024
+
+    def failure(self, name):
+        return next((run.failure for run in self.runs[name] if run.failure), "")
+
+    def last(self, name):
+        return self.runs[name][-1]
 
 
-def print_table(path, count, exact, medians, peaks, results):
-    size = path.stat().st_size
-    budget = (size + 70 * count) / 2**20
-    print(f"\n{path.name}: {count:,} tokens, {size / 2**20:.1f} MiB; "
-          f"profiler memory budget (file + 70 B/token) {budget:.0f} MiB")
-    print(f"  exact       {exact}")
-    base = medians["profiler"]
+def compare(kind, count, path, exact, rounds, tool_list, core):
+    comparison = Comparison(kind, count, path, exact, {tool.name: [] for tool in tool_list})
+    for _ in range(rounds):
+        for tool in tool_list:  # in alternation, so that a change of load hits every tool alike
+            comparison.runs[tool.name].append(run_once(tool, path, core))
+    return comparison
+
+
+def first_line(path):
+    with open(path) as data:
+        return data.readline().strip()
+
+
+def print_details(c):
+    size = c.path.stat().st_size
+    budget = (size + size / 8) / 2**20 + 64
+    print(f"\n{c.path.name}: {c.count:,} tokens, {size / 2**20:.1f} MiB, first line {first_line(c.path)}; "
+          f"memory target (file + 1/8 + 64 MiB) {budget:.0f} MiB")
+    print(f"  exact       {c.exact}")
     print(f"  {'tool':<10}{'median s':>10}{'ratio':>8}{'peak MiB':>10}  {'digits':>6}  result")
-    for name, median in medians.items():
-        print(f"  {name:<10}{median:>10.3f}{median / base:>8.2f}{peaks[name] / 1024:>10.0f}  "
-              f"{digits_right(results[name], exact):>6}  {results[name]}")
+    for name in c.runs:
+        last = c.last(name)
+        print(f"  {name:<10}{c.median_seconds(name):>10.3f}{c.median_ratio(name):>8.2f}{c.peak_mib(name):>10.0f}  "
+              f"{digits_right(last.result, c.exact):>6}  {c.failure(name) or last.result}")
+        notes = [" ".join(f"{run.seconds:.3f}" for run in c.runs[name]) + " s"] + ([last.warning] if last.warning else [])
+        for note in notes:
+            print(f"  {'':<46}{note}")
+
+
+def count_label(count):
+    for size, suffix in ((1_000_000, "M"), (1_000, "K")):
+        if count % size == 0:
+            return f"{count // size}{suffix}"
+    return str(count)
+
+
+def markdown(header, rows):
+    return "\n".join(["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+                     + ["| " + " | ".join(row) + " |" for row in rows])
+
+
+def files_table(comparisons):
+    """Each kind once, with the first line of its largest file."""
+    firsts = {}
+    for c in comparisons:
+        firsts.setdefault(c.kind, first_line(c.path))
+    return markdown(["file", "first line", "what"],
+                    [[f"`{kind}`", f"`{first}`", SHAPES[kind].what] for kind, first in firsts.items()])
+
+
+def results_table(comparisons, others):
+    """A tool that failed shows its failure in place of its figures."""
+    header = (["file", "profiler"] + others + [f"{o} ÷ profiler" for o in others]
+              + ["profiler peak memory"] + [f"digits: {n}" for n in ["profiler"] + others])
+    rows = []
+    for c in comparisons:
+        fails = {name: c.failure(name) for name in c.runs}
+        times = [f"fails ({fails[n]})" if fails[n] else f"{c.median_seconds(n):.3f} s" for n in ["profiler"] + others]
+        ratios = ["—" if fails[o] or fails["profiler"] else f"{c.median_ratio(o):.2f}" for o in others]
+        digits = ["—" if fails[n] else digits_right(c.last(n).result, c.exact) for n in ["profiler"] + others]
+        peak = f"{c.peak_mib('profiler'):.0f} MiB"
+        rows.append([f"{count_label(c.count)} `{c.kind}`"] + times + ratios + [peak] + digits)
+    return markdown(header, rows)
+
+
+def last_allowed_core():
+    return max(os.sched_getaffinity(0))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--profiler", required=True)
     parser.add_argument("--data", required=True)
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--counts", default="1000000,10000000")
-    parser.add_argument("--kinds", default="integers,decimals,mix")
+    parser.add_argument("--runs", type=int, default=5, help="rounds: each tool once per round")
+    parser.add_argument("--kinds", default=",".join(SHAPES), help="comma-separated, of: " + ", ".join(SHAPES))
+    parser.add_argument("--counts", help="comma-separated token counts for every kind "
+                        "(default: 1M and 10M for integers, decimals and mix, 10M for the others)")
+    parser.add_argument("--core", type=int, default=last_allowed_core(), help="the core every run is pinned to")
+    parser.add_argument("--jobs", type=int, default=4, help="files generated at once")
     args = parser.parse_args()
 
     directory = Path(args.data)
     directory.mkdir(parents=True, exist_ok=True)
+    counts = [int(c) for c in args.counts.split(",")] if args.counts else None
+    files = [(kind, count) for kind in args.kinds.split(",") for count in counts or SHAPES[kind].counts]
+    files.sort(key=lambda file: -file[1])  # the largest files first, kinds in their order within a size
+    with ProcessPoolExecutor(args.jobs) as pool:  # before any timing, so that no run shares the machine with it
+        generated = list(pool.map(generate, [directory] * len(files), *zip(*files)))
+
     tool_list = tools(os.path.abspath(args.profiler))
-    print(f"{args.runs} runs of each tool per file, in alternation; ratio = tool time / profiler time")
-    for count in (int(c) for c in args.counts.split(",")):
-        for kind in args.kinds.split(","):
-            path, exact = generate(directory, kind, count)
-            medians, peaks, results = compare(path, exact, args.runs, tool_list)
-            print_table(path, count, exact, medians, peaks, results)
+    print(f"{args.runs} rounds per file on core {args.core}; in each round every tool once, in alternation; "
+          "ratio = median over the rounds of the tool's time / the profiler's time")
+    comparisons = []
+    for (kind, count), (path, exact) in zip(files, generated):
+        comparisons.append(compare(kind, count, path, exact, args.runs, tool_list, args.core))
+        print_details(comparisons[-1])
+    print("\nThe README's tables:\n\n" + files_table(comparisons) + "\n\n"
+          + results_table(comparisons, [t.name for t in tool_list[1:]]))
 
 
 if __name__ == "__main__":
