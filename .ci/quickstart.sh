@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's quick start as a new user meets it, on a copy of the sources
 # with no build yet: scripts/run.sh where there is no display, then the
-# profiler commands of the README. The run command has to build both
-# programs without a configure warning, and say how to start the calculator.
+# profiler commands and the install of the README. The run command has to
+# build both programs and what an install takes, without a configure
+# warning, and say how to start the calculator.
 # Runs on a throw-away copy of the machine without the test packages, which
 # a user who only runs the calculator does not have (where that copy cannot
 # be had, on this machine as it is).
@@ -37,4 +38,5 @@ printf '1 2 3 4 5\n' >data.txt
 build/profiler/profiler data.txt >/dev/null || fail "build/profiler/profiler data.txt ended with status $?"
 report=$(seq 1000 | build/profiler/profiler /dev/stdin) || fail "the profiler on a pipe ended with status $?"
 grep -qx 'Sample stddev: 288.8194360957494001687219008515997' <<<"$report" || fail "the profiler gave: $report"
-echo "quick start: scripts/run.sh built both programs; the profiler commands work"
+DESTDIR=$copy/stage cmake --install build >/dev/null || fail "the build of scripts/run.sh cannot be installed"
+echo "quick start: scripts/run.sh built both programs and what an install takes; the profiler commands work"

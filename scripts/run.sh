@@ -11,7 +11,9 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # build directory that scripts/test.sh set up keeps its tests.
 testing=$(sed -n 's/^BUILD_TESTING:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
 cmake --preset release -DBUILD_TESTING="${testing:-OFF}"
-cmake --build --preset release --target calculator profiler
+# Everything such a build holds: both programs, and the manual pages and the
+# rest that an install of it takes.
+cmake --build --preset release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" -platform "* ]]; then
   cat >&2 <<'MSG'
