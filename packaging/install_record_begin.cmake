@@ -4,7 +4,10 @@
 # The record is named after the folder installed into, written as
 # scripts/uninstall.sh writes it: "%" as %25 and "/" as %2F.
 cmake_path(SET zorbel_install_root NORMALIZE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-string(REGEX REPLACE "(.)/$" "\\1" zorbel_install_root "${zorbel_install_root}")
+string(REGEX REPLACE "/$" "" zorbel_install_root "${zorbel_install_root}")
+if(zorbel_install_root STREQUAL "")  # the prefix / (which CMake passes on empty)
+  set(zorbel_install_root /)
+endif()
 string(REPLACE "%" "%25" zorbel_record_name "${zorbel_install_root}")
 string(REPLACE "/" "%2F" zorbel_record_name "${zorbel_record_name}")
 set(zorbel_record "${zorbel_build_dir}/install-record-${zorbel_record_name}.txt")

@@ -18,8 +18,15 @@ if [ ! -f "$record" ]; then
   exit 1
 fi
 
+# The package that owns a file, by its path or by the path its folders'
+# symbolic links lead to (on a merged /usr, /bin/x is the package's /usr/bin/x).
 owner_of() {
-  command -v dpkg-query >/dev/null && dpkg-query -S "$1" 2>/dev/null | sed -n '1s/:.*//p'
+  command -v dpkg-query >/dev/null || return 0
+  local path
+  for path in "$1" "$(realpath -s "$(realpath -e "$(dirname "$1")")/$(basename "$1")" 2>/dev/null)"; do
+    dpkg-query -S "$path" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return
+  done
+  return 0
 }
 
 kept=()
@@ -27,7 +34,7 @@ folders=()
 while read -r kind path; do
   case $kind in
     file)
-      package=$(owner_of "$path" || true)
+      package=$(owner_of "$path")
       if [ -n "$package" ]; then
         kept+=("$path (package $package)")
       else

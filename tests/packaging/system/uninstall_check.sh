@@ -39,12 +39,16 @@ DESTDIR=$stage "$uninstall" /usr "$build"
 [ ! -e "$stage" ] || fail "left behind under DESTDIR: $(tree "$stage")"
 package_is_whole "after the uninstall under DESTDIR"
 
-echo "== an install over the package's own files: the uninstall refuses them"
-cmake --install "$build" --prefix /usr >/dev/null
-status=0
-messages=$("$uninstall" /usr "$build" 2>&1) || status=$?
-[ "$status" -eq 1 ] || fail "the uninstall of /usr ended with status $status: $messages"
-grep -q '/usr/bin/calculator (package zorbel-calculator)' <<<"$messages" || fail "no word of the kept files: $messages"
-missing=$(dpkg -L zorbel-calculator | while read -r path; do [ -e "$path" ] || echo "$path"; done)
-[ -z "$missing" ] || fail "the uninstall removed files of the package: $missing"
+# / reaches the package's /usr/bin only through the merged /usr's /bin link.
+for prefix in /usr /; do
+  echo "== an install over the package's own files, prefix $prefix: the uninstall refuses them"
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  status=0
+  messages=$("$uninstall" "$prefix" "$build" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "the uninstall of $prefix ended with status $status: $messages"
+  grep -q "${prefix%/}/bin/calculator (package zorbel-calculator)" <<<"$messages" ||
+    fail "no word of the kept files: $messages"
+  missing=$(dpkg -L zorbel-calculator | while read -r path; do [ -e "$path" ] || echo "$path"; done)
+  [ -z "$missing" ] || fail "the uninstall of $prefix removed files of the package: $missing"
+done
 echo "the package stayed whole; the other installs left nothing behind"
