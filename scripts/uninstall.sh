@@ -23,7 +23,7 @@ fi
 owner_of() {
   command -v dpkg-query >/dev/null || return 0
   local path
-  for path in "$1" "$(realpath -s "$(realpath -e "$(dirname "$1")")/$(basename "$1")" 2>/dev/null)"; do
+  for path in "$1" "$(realpath -e "$(dirname "$1")" 2>/dev/null)/$(basename "$1")"; do
     dpkg-query -S "$path" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return
   done
   return 0
