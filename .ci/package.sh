@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The build a distribution makes, from a fresh directory: the package preset
-# (shared libraries asked for, no tests, neither GoogleTest nor Google
-# Benchmark to be found), installed into a staging directory. Runs the
-# installed programs, validates the installed manual pages, desktop entry and
-# metainfo, and makes the .deb and the tarball and shows what they hold.
+# (shared libraries asked for, Debian's build flags, no tests, neither
+# GoogleTest nor Google Benchmark looked for), installed into a staging
+# directory. Runs the installed programs, validates the installed manual
+# pages, desktop entry and metainfo, makes the .deb and the tarball and shows
+# what they hold, and has lintian check the .deb.
 #   PACKAGE_BUILD_DIR  build directory (default build-package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,9 @@ fail() { echo "package check failed: $*" >&2; exit 1; }
 
 scripts/setup.sh test  # the validators and packaging tools
 rm -rf "$build"
-cmake --preset package -B "$build"
+configure_log=$(cmake --preset package -B "$build" 2>&1) || { echo "$configure_log"; fail "the configure step failed"; }
+echo "$configure_log"
+! grep -q 'CMake Warning' <<<"$configure_log" || fail "the configure step warned"
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 
@@ -57,6 +60,15 @@ for needed in libquadmath0 libqt6quick6 qml6-module-qtquick-controls; do
   dpkg-deb -f "$deb" Depends | grep -q "\b$needed\b" || fail "the .deb does not depend on $needed"
 done
 dpkg-deb -f "$deb" Recommends | grep -q '\bqt6-wayland\b' || fail "the .deb does not recommend qt6-wayland"
+echo "== lintian"
+# Every tag, the informational ones included; the only one allowed is the
+# maintainer without an address, which a packager sets
+# (CPACK_DEBIAN_PACKAGE_MAINTAINER) until the project has one. Its standard
+# error only says that it runs as root.
+tags=$(lintian --fail-on none -I --tag-display-limit 0 "$deb" 2>/dev/null) || fail "lintian could not check $deb"
+echo "${tags:-no tags}"
+unexpected=$(grep -v '^E: zorbel-calculator: malformed-contact ' <<<"$tags" || true)
+[ -z "$unexpected" ] || fail "lintian: $unexpected"
 tarball=$(echo "$build"/zorbel-calculator-*.tar.gz)
 contents=$(tar -tzf "$tarball")
 grep -q '/bin/profiler$' <<<"$contents" || fail "the tarball has no profiler"

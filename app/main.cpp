@@ -13,6 +13,7 @@
 
 #include "app/bridgemodule.h"
 #include "app/clipboardmodule.h"
+#include "app/display_check.h"
 #include "app/first_frame_report.h"
 
 namespace {
@@ -66,6 +67,8 @@ void setIconAfterFirstFrame(QQuickWindow* window)
 
 int main(int argc, char* argv[])
 {
+    if (!displayFoundOrNotNeeded(argc, argv))
+        return -1;
     // QGuiApplication sets the process locale from the environment; the numeric
     // core reads and prints "." only under the C locale, so override it first.
     setenv("LC_ALL", "C", 1);

@@ -7,9 +7,12 @@
 #   CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL  jobs (default: the processors)
 #
 # Notes on what is and is not counted:
-# - Valgrind does not model the SSE floating-point exception flags, so tests
-#   that check the flags or the register bits made from them fail under it.
-#   Their outcome is listed but not counted: this script judges memory only.
+# - Every test of the suite runs, but only valgrind's findings count, not the
+#   tests' own outcome. Under valgrind some tests fail for reasons of its own:
+#   it does not model the SSE floating-point exception flags, so the tests of
+#   the flags and of the register bits and error codes made from them fail;
+#   the calculator starts too slowly for the process tests' time limits; and
+#   a death test's signals and a child's program name differ under it.
 # - "Possibly lost" blocks are the stacks and thread-local storage of Qt's and
 #   glib's worker threads, still alive at exit; they are not counted.
 # - Forked children stay silent until they exec (gtest death tests, libdbus).
@@ -33,9 +36,10 @@ cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-echo "== unit tests under valgrind"
+echo "== the whole test suite under valgrind (only valgrind's findings count, see the results)"
 ctest --test-dir "$build" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 3000 >"$build/memcheck-ctest.log" 2>&1 || true
-grep -E 'tests passed|tests failed' "$build/memcheck-ctest.log" || true
+verdict=$(grep -E 'tests passed|tests failed' "$build/memcheck-ctest.log" || echo "no test ran")
+echo "ctest's own verdict, not counted: $verdict; the tests' list is in $build/memcheck-ctest.log"
 
 echo "== profiler runs under valgrind"
 inputs=$(mktemp -d /tmp/memcheck-inputs-XXXXXX)

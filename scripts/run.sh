@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the calculator (Release, in build/) and starts it.
+# Installs what is missing, builds the calculator and the profiler (Release,
+# in build/) and starts the calculator.
 # Arguments are passed on to the calculator (Qt options such as -platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh run
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-cmake --preset release
-cmake --build --preset release --target calculator
+# Running needs no tests, and the test packages are not installed for it; a
+# build directory that scripts/test.sh set up keeps its tests.
+testing=$(sed -n 's/^BUILD_TESTING:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
+cmake --preset release -DBUILD_TESTING="${testing:-OFF}"
+# Everything such a build holds: both programs, and the manual pages and the
+# rest that an install of it takes.
+cmake --build --preset release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" -platform "* ]]; then
   cat >&2 <<'MSG'
-The calculator is built, but there is no display here (neither DISPLAY nor
+The calculator and the profiler are built, but there is no display here (neither DISPLAY nor
 WAYLAND_DISPLAY is set), so its window cannot be shown. To run it anyway,
 start it on a virtual X server:
   xvfb-run -a build/app/calculator       (install it first: scripts/setup.sh run xvfb xauth)

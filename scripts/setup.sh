@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs, when any is missing.
-# Usage: scripts/setup.sh [run|test] [extra packages...]
-#   run   building and running the calculator and the profiler
-#   test  that, and what the tests, benchmarks, fuzzing and memcheck need (the default)
+# Usage: scripts/setup.sh [run|package|test] [extra packages...]
+#   run      building and running the calculator and the profiler
+#   package  that, and what making the .deb and the tarball needs (cpack)
+#   test     all that, and what the tests, benchmarks, fuzzing, memcheck and
+#            the packager's checks need (the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 purpose=test
 case ${1:-} in
-  run|test) purpose=$1; shift ;;
+  run|package|test) purpose=$1; shift ;;
 esac
 
 # Building, and what the calculator loads at run time (the table the .deb's
@@ -18,12 +20,17 @@ packages=(
   qt6-base-dev qt6-declarative-dev
   $(awk '$1 == "depends" || $1 == "recommends" { print $2 }' packaging/runtime-packages.txt)
 )
+# The .deb's library dependencies come from dpkg-shlibdeps (dpkg-dev), which
+# needs file; dpkg-buildflags (dpkg-dev) gives the package build its flags.
+if [ "$purpose" != run ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev qml6-module-qttest
     clang-14 libclang-rt-14-dev libfuzzer-14-dev clang-format-14 valgrind
     locales xvfb xauth weston
-    desktop-file-utils appstream man-db dpkg-dev file
+    desktop-file-utils appstream man-db lintian
     xdotool xclip x11-utils at-spi2-core python3-pyatspi dbus-x11
   )
 fi

@@ -24,7 +24,8 @@ foreach(installed
     share/metainfo/org.example.apps.zorbel_calculator.metainfo.xml
     share/man/man1/calculator.1.gz
     share/man/man1/profiler.1.gz
-    share/doc/zorbel-calculator/copyright)
+    share/doc/zorbel-calculator/copyright
+    share/doc/zorbel-calculator/changelog.gz)
   if(NOT EXISTS ${STAGE_DIR}${prefix}/${installed})
     message(FATAL_ERROR "missing under DESTDIR: ${prefix}/${installed}")
   endif()

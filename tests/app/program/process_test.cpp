@@ -28,6 +28,15 @@ QProcessEnvironment environmentWith(const QString& name, const QString& value)
     return environment;
 }
 
+// As on a server or in a container: no X display, no Wayland compositor.
+QProcessEnvironment environmentWithoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
 class CalculatorProcess {
 public:
     CalculatorProcess(const QProcessEnvironment& environment, const QStringList& arguments = {})
@@ -51,7 +60,7 @@ class CalculatorStartTest : public testing::TestWithParam<Launch> {};
 
 TEST_P(CalculatorStartTest, StaysUpWithoutAnyMessage)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = environmentWithoutDisplay();
     if (!GetParam().platformFromEnvironment)
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     CalculatorProcess calculator(environment, GetParam().arguments);
@@ -72,6 +81,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Launch{"PlatformFromEnvironment", {}, true},
                     Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
     test_support::CaseName());
+
+// Without a display and without a platform chosen, Qt would abort; the
+// calculator says in one line what is missing and how to run it anyway.
+class CalculatorWithoutDisplayTest : public testing::TestWithParam<Launch> {};
+
+TEST_P(CalculatorWithoutDisplayTest, SaysHowToRunItAndExitsWithMinusOne)
+{
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    CalculatorProcess calculator(environment, GetParam().arguments);
+    QProcess& process = calculator.process;
+    ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 255);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    const QString message = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QLatin1Char('\n'))) << message.toStdString();
+    for (const char* advice :
+         {"no display found", "xvfb-run -a " CALCULATOR_PATH, CALCULATOR_PATH " -platform offscreen"})
+        EXPECT_TRUE(message.contains(QLatin1String(advice))) << advice << " not in: " << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(NoPlatformChosen, CalculatorWithoutDisplayTest,
+                         testing::Values(Launch{"NoArguments", {}, false},
+                                         Launch{"Help", {QStringLiteral("--help")}, false}),
+                         test_support::CaseName());
 
 // A Controls style that does not exist makes the window document fail to load,
 // as a missing QtQuick.Controls would.
