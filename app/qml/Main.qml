@@ -147,24 +147,27 @@ ApplicationWindow {
     Item {
         id: contentArea
         objectName: "contentArea"
-        anchors.centerIn: parent
+        // Centred on whole pixels, for the display's frame below.
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: Math.min(root.width, root.height * root.aspectRatio)
         height: width / root.aspectRatio
 
         Rectangle {
             id: displayBox
             objectName: "displayBox"
-            anchors.top: parent.top
-            anchors.topMargin: 30 * root.scaleFactor
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 20 * root.scaleFactor
-            anchors.rightMargin: 20 * root.scaleFactor
-            height: 160 * root.scaleFactor
+            // The software renderer loses a border edge that falls between
+            // two pixels, and OpenGL blurs it over two: each edge lies on a
+            // whole pixel. Rounding the edges rather than the size keeps the
+            // keys below in place.
+            x: Math.round(20 * root.scaleFactor)
+            y: Math.round(30 * root.scaleFactor)
+            width: Math.round(920 * root.scaleFactor) - x
+            height: Math.round(190 * root.scaleFactor) - y
             color: theme.displayFill
             border.color: theme.accent
             border.width: 1
-            radius: 12 * root.scaleFactor
+            radius: Math.round(12 * root.scaleFactor)
             clip: true
 
             Flickable {
