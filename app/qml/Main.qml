@@ -161,29 +161,6 @@ ApplicationWindow {
     // offset from being clamped against a half-updated display.
     onScaleFactorChanged: Qt.callLater(updateDisplayWidth)
 
-    // One line of the display, as wide as the display's content. A read-only
-    // text input rather than a plain text: Qt gives a screen reader the
-    // contents of an editable text only, through the text interface, and
-    // announces each change there. It never takes the focus, so typed keys
-    // keep going to the window.
-    component DisplayLine: TextInput {
-        width: displayFlick.contentWidth
-        horizontalAlignment: TextInput.AlignRight
-        rightPadding: 10 * root.scaleFactor
-        readOnly: true
-        activeFocusOnPress: false
-        selectByMouse: false
-        // The window sizes the line to its text and scrolls the display itself.
-        autoScroll: false
-        onTextChanged: root.updateDisplayWidth()
-        // Qt tells a screen reader of a text input's changes only where the
-        // role is set in so many words.
-        Accessible.role: Accessible.EditableText
-        Accessible.readOnly: true
-        Accessible.editable: false
-        Accessible.focusable: false
-    }
-
     // The window's colours; the keys are given theirs from here too.
     QtObject {
         id: theme
@@ -243,26 +220,59 @@ ApplicationWindow {
                     contentHeight: height
                     interactive: false
 
+                    // The two lines are read-only text inputs rather than plain
+                    // texts: Qt gives a screen reader the contents of an editable
+                    // text only, through the text interface, and announces each
+                    // change there. They never take the focus, so typed keys keep
+                    // going to the window. (They are written out twice: an inline
+                    // component for them costs about a tenth of the start-up time.)
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: displayFlick.contentWidth
                         height: displayFlick.height
                         spacing: 30 * root.scaleFactor
 
-                        DisplayLine {
+                        TextInput {
                             id: expression
                             objectName: "expression"
+                            width: displayFlick.contentWidth
+                            horizontalAlignment: TextInput.AlignRight
+                            rightPadding: 10 * root.scaleFactor
                             color: theme.expressionText
                             font.pixelSize: 20 * root.scaleFactor
                             Accessible.name: "Expression"
+                            readOnly: true
+                            activeFocusOnPress: false
+                            selectByMouse: false
+                            // The window sizes the line to its text and scrolls the display itself.
+                            autoScroll: false
+                            onTextChanged: root.updateDisplayWidth()
+                            // Qt tells a screen reader of a text input's changes only
+                            // where the role is set in so many words.
+                            Accessible.role: Accessible.EditableText
+                            Accessible.readOnly: true
+                            Accessible.editable: false
+                            Accessible.focusable: false
                         }
 
-                        DisplayLine {
+                        TextInput {
                             id: result
                             objectName: "result"
+                            width: displayFlick.contentWidth
+                            horizontalAlignment: TextInput.AlignRight
+                            rightPadding: 10 * root.scaleFactor
                             color: theme.accent
                             font.pixelSize: 30 * root.scaleFactor
                             Accessible.name: "Result"
+                            readOnly: true
+                            activeFocusOnPress: false
+                            selectByMouse: false
+                            autoScroll: false
+                            onTextChanged: root.updateDisplayWidth()
+                            Accessible.role: Accessible.EditableText
+                            Accessible.readOnly: true
+                            Accessible.editable: false
+                            Accessible.focusable: false
                         }
                     }
                 }

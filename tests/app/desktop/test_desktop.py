@@ -251,6 +251,10 @@ class DesktopTest(unittest.TestCase):
             window.press(window.named(pyatspi.ROLE_PUSH_BUTTON, key))
         changes.wait_for("object:text-changed:insert", "Result", "42")
         self.assertEqual(window.line_text("Result"), "42")
+        # Read-only lines, which a screen reader does not offer to edit.
+        for name in ["Expression", "Result"]:
+            self.assertTrue(window.has_state(window.line(name), pyatspi.STATE_READ_ONLY), name)
+            self.assertFalse(window.has_state(window.line(name), pyatspi.STATE_EDITABLE), name)
         self.assertEqual(window.line_text("Expression"), "7×6")
         window.press(window.named(pyatspi.ROLE_PUSH_BUTTON, "clear"))
         changes.wait_for("object:text-changed:delete", "Result", "42")
