@@ -225,7 +225,7 @@ ApplicationWindow {
                     // text only, through the text interface, and announces each
                     // change there. They never take the focus, so typed keys keep
                     // going to the window. (They are written out twice: an inline
-                    // component for them costs about a tenth of the start-up time.)
+                    // component for them makes the start about 12 ms slower.)
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: displayFlick.contentWidth
@@ -240,7 +240,6 @@ ApplicationWindow {
                             rightPadding: 10 * root.scaleFactor
                             color: theme.expressionText
                             font.pixelSize: 20 * root.scaleFactor
-                            Accessible.name: "Expression"
                             readOnly: true
                             activeFocusOnPress: false
                             selectByMouse: false
@@ -250,6 +249,7 @@ ApplicationWindow {
                             // Qt tells a screen reader of a text input's changes only
                             // where the role is set in so many words.
                             Accessible.role: Accessible.EditableText
+                            Accessible.name: "Expression"
                             Accessible.readOnly: true
                             Accessible.editable: false
                             Accessible.focusable: false
@@ -263,13 +263,13 @@ ApplicationWindow {
                             rightPadding: 10 * root.scaleFactor
                             color: theme.accent
                             font.pixelSize: 30 * root.scaleFactor
-                            Accessible.name: "Result"
                             readOnly: true
                             activeFocusOnPress: false
                             selectByMouse: false
                             autoScroll: false
                             onTextChanged: root.updateDisplayWidth()
                             Accessible.role: Accessible.EditableText
+                            Accessible.name: "Result"
                             Accessible.readOnly: true
                             Accessible.editable: false
                             Accessible.focusable: false

@@ -235,7 +235,8 @@ class DesktopTest(unittest.TestCase):
                 self.press_clear()
                 self.press_keycodes(keypad_sum)
                 self.window.wait_for_lines("1.5+1", "2.5")
-                # The main keyboard's comma still types nothing; the keypad's 1 after it shows it was handled.
+                # The main keyboard's comma still types nothing; the keypad's
+                # 1 after it shows that it has been handled.
                 self.press_keys("comma")
                 self.press_keycodes(["87"])
                 self.window.wait_for_lines("1.5+11", "2.5")
@@ -262,11 +263,7 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(self.session.messages(log), "", "the second calculator's messages")
 
     def test_window_names_its_desktop_entry_and_carries_its_icon(self):
-        window_ids = wait_for(lambda: self.session.run(
-            "xdotool", "search", "--name", "^Zorbel Calculator$", check=False).split(),
-            "the calculator window on the X server")
-        self.assertEqual(len(window_ids), 1, window_ids)
-        window_id = window_ids[0]
+        window_id = self.window_of(self.session.calculator)
 
         entry_name = os.path.basename(options.desktop_entry).removesuffix(".desktop")
         with open(options.desktop_entry) as entry:
