@@ -225,7 +225,7 @@ ApplicationWindow {
                     // text only, through the text interface, and announces each
                     // change there. They never take the focus, so typed keys keep
                     // going to the window. (They are written out twice: an inline
-                    // component for them makes the start about 12 ms slower.)
+                    // component for them makes the first frame about 10 ms later.)
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: displayFlick.contentWidth
