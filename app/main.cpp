@@ -27,6 +27,18 @@ void preferBasicStyle()
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
 }
 
+// The window takes no text through an input method: typed keys are handled as
+// key presses. Where no input method is asked for, Qt 6.4 on Wayland uses the
+// compositor's text input, and on a compositor without a seat (a headless
+// one) that crashes the display's read-only text inputs as they are created.
+// The compose input context, Qt's own choice on X11, does not. An input
+// method chosen by the user still wins.
+void preferComposeInputContext()
+{
+    if (!qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "compose");
+}
+
 // The window draws flat rectangles and text, which the software renderer
 // draws as well as OpenGL; it starts in about half the time and a third of
 // the memory, above all where OpenGL is itself emulated in software (virtual
@@ -73,6 +85,7 @@ int main(int argc, char* argv[])
     // core reads and prints "." only under the C locale, so override it first.
     setenv("LC_ALL", "C", 1);
     preferBasicStyle();
+    preferComposeInputContext();
     preferSoftwareSceneGraph();
     QGuiApplication app(argc, argv);
     nameTheDesktopEntry();

@@ -32,6 +32,7 @@ if [ "$purpose" = test ]; then
     locales xvfb xauth weston
     desktop-file-utils appstream man-db lintian
     xdotool xclip x11-utils at-spi2-core python3-pyatspi dbus-x11
+    x11-xkb-utils xkb-data python3-xlib
   )
 fi
 packages+=("$@")

@@ -72,6 +72,28 @@ ApplicationWindow {
         displayFlick.contentX = scrollOffset
     }
 
+    // The pixel rows of a rounded frame's top corners that reach outside its
+    // inner edge: how far in from the side they do so, as strips of equal rows
+    // for the left corner and for the right. A pixel lies wholly inside the
+    // edge when its corner farthest from the arc's centre does.
+    function cornerStrips(radius, border) {
+        const inner = radius - border
+        const strips = []
+        for (let row = 0; row < radius; ++row) {
+            const rise = radius - row
+            const width = Math.ceil(radius - Math.sqrt(Math.max(0, inner * inner - rise * rise)))
+            const last = strips[strips.length - 1]
+            if (last && last.width === width) {
+                last.height += 1
+                strips[strips.length - 2].height += 1
+            } else {
+                for (const onRight of [false, true])
+                    strips.push({ y: row, height: 1, width: width, onRight: onRight })
+            }
+        }
+        return strips
+    }
+
     function removeLastCharacter() {
         expression.text = expression.text.slice(0, -1)
     }
@@ -92,10 +114,20 @@ ApplicationWindow {
         helpVisible = !helpVisible
     }
 
+    // The keypad's decimal key gives a comma on many layouts (German among
+    // them), and Qt reports it as a comma or a period key from the keypad
+    // whatever character it types; it is the keypad's point all the same.
+    function isKeypadDecimalKey(event) {
+        return (event.modifiers & Qt.KeypadModifier)
+            && (event.key === Qt.Key_Comma || event.key === Qt.Key_Period)
+    }
+
     function handleKeyPress(event) {
         event.accepted = true
         const step = 20 * scaleFactor
-        if (/[0-9+\-*\/().]/.test(event.text)) {
+        if (isKeypadDecimalKey(event)) {
+            expression.text += "."
+        } else if (/[0-9+\-*\/().]/.test(event.text)) {
             expression.text += event.text
         } else if (event.key === Qt.Key_Backspace) {
             removeLastCharacter()
@@ -147,68 +179,137 @@ ApplicationWindow {
     Item {
         id: contentArea
         objectName: "contentArea"
-        anchors.centerIn: parent
+        // Centred on whole pixels, for the display's frame below.
+        x: Math.round((parent.width - width) / 2)
+        y: Math.round((parent.height - height) / 2)
         width: Math.min(root.width, root.height * root.aspectRatio)
         height: width / root.aspectRatio
 
         Rectangle {
             id: displayBox
             objectName: "displayBox"
-            anchors.top: parent.top
-            anchors.topMargin: 30 * root.scaleFactor
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 20 * root.scaleFactor
-            anchors.rightMargin: 20 * root.scaleFactor
-            height: 160 * root.scaleFactor
+            // The software renderer loses a border edge that falls between
+            // two pixels, and OpenGL blurs it over two: each edge lies on a
+            // whole pixel. Rounding the edges rather than the size keeps the
+            // keys below in place.
+            x: Math.round(20 * root.scaleFactor)
+            y: Math.round(30 * root.scaleFactor)
+            width: Math.round(920 * root.scaleFactor) - x
+            height: Math.round(190 * root.scaleFactor) - y
             color: theme.displayFill
             border.color: theme.accent
             border.width: 1
-            radius: 12 * root.scaleFactor
+            radius: Math.round(12 * root.scaleFactor)
             clip: true
 
-            Flickable {
-                id: displayFlick
-                objectName: "displayFlick"
+            // The lines stay inside the frame's border...
+            Item {
+                id: lineClip
                 anchors.fill: parent
-                contentHeight: height
-                interactive: false
+                anchors.margins: displayBox.border.width
                 clip: true
 
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: displayFlick.contentWidth
-                    height: displayFlick.height
-                    spacing: 30 * root.scaleFactor
+                Flickable {
+                    id: displayFlick
+                    objectName: "displayFlick"
+                    // Where the frame puts it; the clip around it is smaller.
+                    x: -lineClip.x
+                    y: -lineClip.y
+                    width: displayBox.width
+                    height: displayBox.height
+                    contentHeight: height
+                    interactive: false
 
-                    Text {
-                        id: expression
-                        objectName: "expression"
+                    // The two lines are read-only text inputs rather than plain
+                    // texts: Qt gives a screen reader the contents of an editable
+                    // text only, through the text interface, and announces each
+                    // change there. They never take the focus, so typed keys keep
+                    // going to the window. (They are written out twice: an inline
+                    // component for them makes the first frame about 10 ms later.)
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
                         width: displayFlick.contentWidth
-                        horizontalAlignment: Text.AlignRight
-                        rightPadding: 10 * root.scaleFactor
-                        color: theme.expressionText
-                        font.pixelSize: 20 * root.scaleFactor
-                        onTextChanged: root.updateDisplayWidth()
-                        // Qt hands a static text to screen readers only
-                        // through its name and description, not as text.
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: "Expression"
-                        Accessible.description: text
+                        height: displayFlick.height
+                        spacing: 30 * root.scaleFactor
+
+                        TextInput {
+                            id: expression
+                            objectName: "expression"
+                            width: displayFlick.contentWidth
+                            horizontalAlignment: TextInput.AlignRight
+                            rightPadding: 10 * root.scaleFactor
+                            color: theme.expressionText
+                            font.pixelSize: 20 * root.scaleFactor
+                            readOnly: true
+                            activeFocusOnPress: false
+                            selectByMouse: false
+                            // The window sizes the line to its text and scrolls the display itself.
+                            autoScroll: false
+                            onTextChanged: root.updateDisplayWidth()
+                            // Qt tells a screen reader of a text input's changes only
+                            // where the role is set in so many words.
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Expression"
+                            Accessible.readOnly: true
+                            Accessible.editable: false
+                            Accessible.focusable: false
+                        }
+
+                        TextInput {
+                            id: result
+                            objectName: "result"
+                            width: displayFlick.contentWidth
+                            horizontalAlignment: TextInput.AlignRight
+                            rightPadding: 10 * root.scaleFactor
+                            color: theme.accent
+                            font.pixelSize: 30 * root.scaleFactor
+                            readOnly: true
+                            activeFocusOnPress: false
+                            selectByMouse: false
+                            autoScroll: false
+                            onTextChanged: root.updateDisplayWidth()
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Result"
+                            Accessible.readOnly: true
+                            Accessible.editable: false
+                            Accessible.focusable: false
+                        }
+                    }
+                }
+            }
+
+            // ...and out of its rounded corners. Qt Quick clips only to
+            // rectangles, so the top corners, which the expression line passes
+            // under, are drawn again above the lines wherever they lie outside
+            // the frame's inner edge, in strips of pixel rows, each showing
+            // the frame and the window behind it as they are drawn beneath.
+            Repeater {
+                model: root.cornerStrips(displayBox.radius, displayBox.border.width)
+
+                Item {
+                    id: cornerStrip
+                    required property var modelData
+
+                    x: modelData.onRight ? displayBox.width - width : 0
+                    y: modelData.y
+                    width: modelData.width
+                    height: modelData.height
+                    clip: true
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: root.color
                     }
 
-                    Text {
-                        id: result
-                        objectName: "result"
-                        width: displayFlick.contentWidth
-                        horizontalAlignment: Text.AlignRight
-                        rightPadding: 10 * root.scaleFactor
-                        color: theme.accent
-                        font.pixelSize: 30 * root.scaleFactor
-                        onTextChanged: root.updateDisplayWidth()
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: "Result"
-                        Accessible.description: text
+                    Rectangle {
+                        x: -cornerStrip.x
+                        y: -cornerStrip.y
+                        width: displayBox.width
+                        height: displayBox.height
+                        color: displayBox.color
+                        border.color: displayBox.border.color
+                        border.width: displayBox.border.width
+                        radius: displayBox.radius
                     }
                 }
             }

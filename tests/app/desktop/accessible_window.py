@@ -64,11 +64,14 @@ class AccessibleWindow:
         wait_for(lambda: self.has_state(self.frame, pyatspi.STATE_ACTIVE),
                  "the window to become active without a click")
 
-    # Qt hands a static text's contents over as its description.
+    def line(self, name):
+        return self.named(pyatspi.ROLE_TEXT, name)
+
+    # Through the text interface, as a screen reader reads a line.
     def line_text(self, name):
-        line = self.named(pyatspi.ROLE_LABEL, name)
+        line = self.line(name)
         line.clear_cache()
-        return line.description
+        return line.queryText().getText(0, -1)
 
     def wait_for_lines(self, expression, result):
         wait_for(lambda: (self.line_text("Expression"), self.line_text("Result")) == (expression, result),
@@ -81,3 +84,24 @@ class AccessibleWindow:
         if names != ["Press"]:
             raise AssertionError(f"{node.name!r} offers the actions {names}, not one press")
         action.doAction(0)
+
+
+class TextChanges:
+    """The text-changed events of the calculator's objects, as a screen reader
+    is told of them; listening starts at once."""
+
+    def __init__(self):
+        from gi.repository import GLib
+        self._context = GLib.MainContext.default()
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._note, "object:text-changed")
+
+    def _note(self, event):
+        self.seen.append((event.type, event.source.name, event.any_data))
+
+    def wait_for(self, event_type, source, text):
+        def arrived():
+            while self._context.iteration(False):
+                pass
+            return (event_type, source, text) in self.seen
+        wait_for(arrived, f"{event_type} on {source!r} carrying {text!r}; seen: {self.seen}")

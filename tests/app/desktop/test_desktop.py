@@ -1,6 +1,7 @@
 """The calculator as a process on an X server without a window manager: typed
-keys without a click, the copy key, the accessibility tree and the window's
-place on the desktop.
+keys without a click and on other keyboard layouts, the copy key, the
+accessibility tree and its events, the display as drawn on the screen and the
+window's place on the desktop.
 
 Usage: test_desktop.py --calculator BIN --bus-launcher BIN --desktop-entry FILE CASE
        test_desktop.py --list
@@ -9,6 +10,7 @@ session bus it meets.
 """
 import argparse
 import os
+import random
 import sys
 import unittest
 
@@ -58,6 +60,19 @@ class DesktopTest(unittest.TestCase):
 
     def press_keys(self, *keys):
         self.session.run("xdotool", "key", *keys)
+
+    # xdotool's own delay between keys, shorter than type_text's.
+    def type_text_quickly(self, text):
+        self.session.run("xdotool", "type", "--delay", "3", text)
+
+    def press_keycodes(self, keycodes):
+        for keycode in keycodes:
+            self.session.run("xdotool", "keydown", keycode, "keyup", keycode)
+
+    def press_clear(self):
+        import pyatspi
+        self.window.press(self.window.named(pyatspi.ROLE_PUSH_BUTTON, "clear"))
+        self.window.wait_for_lines("", "")
 
     def clipboard(self):
         return self.session.run("xclip", "-o", "-selection", "clipboard", check=False)
@@ -109,7 +124,7 @@ class DesktopTest(unittest.TestCase):
     def test_typing_goes_on_after_a_screen_reader_focuses_a_line(self):
         import pyatspi
         self.window.wait_until_active()
-        line = self.window.named(pyatspi.ROLE_LABEL, "Result")
+        line = self.window.line("Result")
         action = line.queryAction()
         for i in range(action.nActions):
             action.doAction(i)
@@ -136,12 +151,119 @@ class DesktopTest(unittest.TestCase):
         wait_for(lambda: self.clipboard() == "42", "the result on the clipboard")
         self.window.wait_for_lines("2*21", "42")
 
-    def test_window_names_its_desktop_entry_and_carries_its_icon(self):
+    def window_of(self, calculator):
         window_ids = wait_for(lambda: self.session.run(
-            "xdotool", "search", "--name", "^Zorbel Calculator$", check=False).split(),
-            "the calculator window on the X server")
+            "xdotool", "search", "--all", "--pid", str(calculator.pid), "--name", "^Zorbel Calculator$",
+            check=False).split(), "the calculator window on the X server")
         self.assertEqual(len(window_ids), 1, window_ids)
-        window_id = window_ids[0]
+        return window_ids[0]
+
+    def show_at_size(self, window_id, width, height):
+        """Sizes the window and waits until its display shows where that size puts it."""
+        from screen_pixels import expected_frame
+        self.session.run("xdotool", "windowsize", window_id, str(width), str(height))
+        expected = expected_frame(width, height)
+        return wait_for(lambda: self.screen.find_frame(expected),
+                        f"the display at {width} x {height} near its {expected}")
+
+    def check_frame_at_many_sizes(self, calculator):
+        from screen_pixels import Screen, expected_frame
+        self.screen = Screen()
+        window_id = self.window_of(calculator)
+        self.session.run("xdotool", "windowraise", window_id)
+        # From the minimum size to wider than the screen, wherever the whole
+        # display still lies on the screen to be read.
+        sizes = [(470, 290), (1024, 768), (1200, 900)]
+        draw = random.Random(17)
+        while len(sizes) < 43:
+            width, height = draw.randint(470, 1600), draw.randint(290, 1000)
+            frame = expected_frame(width, height)
+            if frame.right < self.screen.width - 1 and frame.bottom < self.screen.height - 1:
+                sizes.append((width, height))
+        self.assertTrue(any(width > self.screen.width for width, _ in sizes))
+
+        faults = {}
+        for width, height in sizes:
+            frame = self.show_at_size(window_id, width, height)
+            missing = self.screen.missing_edges(frame)
+            if missing:
+                faults[f"{width} x {height}"] = missing
+        self.assertEqual(faults, {}, f"edges missing at {len(faults)} of {len(sizes)} sizes")
+
+    def test_display_frame_is_whole_at_every_size(self):
+        self.check_frame_at_many_sizes(self.session.calculator)
+
+    def test_display_frame_is_whole_at_every_size_with_opengl(self):
+        calculator, log = self.session.start_calculator(QSG_RHI_BACKEND="opengl")
+        self.check_frame_at_many_sizes(calculator)
+        self.assertEqual(self.session.messages(log), "", "the OpenGL calculator's messages")
+
+    def test_long_line_stays_inside_the_frame(self):
+        from screen_pixels import Screen
+        self.screen = Screen()
+        self.window.wait_until_active()
+        # Off every key, whose frame would turn white under it.
+        self.session.run("xdotool", "mousemove", str(self.screen.width - 1), str(self.screen.height - 1))
+        window_id = self.window_of(self.session.calculator)
+        line = "123456789+" * 29 + "123456789*7"
+        for width, height in [(940, 580), (1024, 768)]:
+            self.press_clear()
+            # Found while the display is empty, where nothing hides its fill.
+            frame = self.show_at_size(window_id, width, height)
+            self.type_text_quickly(line)
+            wait_for(lambda: self.window.line_text("Expression") == line, "the whole line typed")
+            # The line's start, its middle (running across both sides) and its end.
+            for place, presses in [("start", 0), ("middle", 60), ("end", 400)]:
+                with self.subTest(size=f"{width} x {height}", place=place):
+                    if presses:
+                        self.press_keys("--delay", "2", "--repeat", str(presses), "Right")
+                    # The scrolling is done once the window stops changing.
+                    shot = wait_for(lambda: self.screen.settled(width, height), "the window to settle")
+                    outside = self.screen.ink_outside(frame, width, shot)
+                    self.assertEqual(outside[:10], [], f"{len(outside)} pixels of the line outside the frame")
+            self.press_keys("--delay", "2", "--repeat", "400", "Left")
+
+    def test_keypad_decimal_key_types_a_point_on_every_layout(self):
+        self.window.wait_until_active()
+        self.press_keys("Num_Lock")
+        # The keypad's 1, decimal key, 5, plus, 1 and Enter; on "de" the
+        # decimal key is the keypad's separator and types a comma.
+        keypad_sum = ["87", "91", "84", "86", "87", "104"]
+        for layout in ["de", "us"]:
+            with self.subTest(layout=layout):
+                self.session.run("setxkbmap", "-display", self.session.env["DISPLAY"], layout)
+                self.press_clear()
+                self.press_keycodes(keypad_sum)
+                self.window.wait_for_lines("1.5+1", "2.5")
+                # The main keyboard's comma still types nothing; the keypad's
+                # 1 after it shows that it has been handled.
+                self.press_keys("comma")
+                self.press_keycodes(["87"])
+                self.window.wait_for_lines("1.5+11", "2.5")
+
+    def test_screen_reader_reads_the_result_and_is_told_of_each_change(self):
+        import pyatspi
+        from accessible_window import AccessibleWindow, TextChanges
+        # A calculator learns at its start which events a screen reader listens for.
+        changes = TextChanges()
+        calculator, log = self.session.start_calculator()
+        window = AccessibleWindow(calculator)
+        for key in ["7", "multiply", "6", "equals"]:
+            window.press(window.named(pyatspi.ROLE_PUSH_BUTTON, key))
+        changes.wait_for("object:text-changed:insert", "Result", "42")
+        self.assertEqual(window.line_text("Result"), "42")
+        # Read-only lines, which a screen reader does not offer to edit.
+        for name in ["Expression", "Result"]:
+            self.assertTrue(window.has_state(window.line(name), pyatspi.STATE_READ_ONLY), name)
+            self.assertFalse(window.has_state(window.line(name), pyatspi.STATE_EDITABLE), name)
+        self.assertEqual(window.line_text("Expression"), "7×6")
+        window.press(window.named(pyatspi.ROLE_PUSH_BUTTON, "clear"))
+        changes.wait_for("object:text-changed:delete", "Result", "42")
+        self.assertEqual(window.line_text("Result"), "")
+        self.assertEqual(self.session.messages(log), "", "the second calculator's messages")
+
+    def test_window_names_its_desktop_entry_and_carries_its_icon(self):
+        window_id = self.window_of(self.session.calculator)
 
         entry_name = os.path.basename(options.desktop_entry).removesuffix(".desktop")
         with open(options.desktop_entry) as entry:
