@@ -6,16 +6,18 @@
 // A running sum mostly takes values far smaller than itself and stays in its
 // binade for long stretches. Then the sum needs no alignment of its own, no
 // normalisation and no unpacking: the smaller value is shifted to the sum's
-// last place and added to the stored bits, where a carry out of the fraction
-// would reach the exponent field and tells that the binade has changed. Only
-// 64-bit shifts are needed when the exponents are less than 64 apart. Every
-// other case returns false and is left to the general code, which these
-// functions must agree with bit for bit wherever they give a result.
+// last place and added to the stored bits, or subtracted from them when the
+// signs differ, where a carry out of the fraction or a borrow from it would
+// reach the exponent field and tells that the binade has changed. Only 64-bit
+// shifts are needed when the exponents are less than 64 apart. Every other
+// case returns false and is left to the general code, which these functions
+// must agree with bit for bit wherever they give a result.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "number/shortcuts/quad_unpacked.h"
 
@@ -98,28 +100,107 @@ inline Value roundToNearest(Value kept, Word shiftedOut, Word sticky)
     return plus(kept, {0, roundBit & (aboveHalf | (kept.low & 1))});
 }
 
-// What sumInBinade takes for granted: a running sum knows it once at its
-// start, since the sum keeps its exponent and each value added is normal.
+// What the sums take for granted: a running sum knows it once at its start,
+// since the sum keeps an exponent in the safe range and each value added is
+// normal.
 inline bool isSumInBinadeOperand(Value a, Value b)
 {
     return isSafeExponent(exponentOf(a)) && isNormal(exponentOf(b));
 }
 
-// a + b, for a with an exponent in the safe range and a normal b, where both
-// have the same sign, b lies 1 to 63 binades below a and the rounded sum
-// stays in a's binade: as quad::add gives it. False in every other case.
+// a + b, for a with an exponent in the safe range and a normal b, where b
+// lies 1 to 63 binades below a and the rounded sum stays in a's binade: as
+// quad::add gives it. False in every other case.
+//
+// When the signs differ, b's bits at a's last place and below are subtracted
+// as their two's complement over three words: the lowest word, the bits below
+// the last place, becomes the remainder that decides the rounding, and a
+// borrow out of it takes one from the last place. The difference then lies
+// below a, so rounding it up never leaves the binade, but a difference that
+// has already fallen into the binade below must be rounded there, at a place
+// half as large: the exponent is checked before the rounding as well.
 [[gnu::always_inline]] inline bool sumInBinade(Value a, Value b, Value& sum)
 {
     int exponent = exponentOf(a);
     int distance = exponent - exponentOf(b);
-    bool sameSign = ((a.high ^ b.high) >> 63) == 0;
-    if (!sameSign || distance < 1 || distance > 63)
+    if (distance < 1 || distance > 63)
         return false;
     Word significand = (b.high & highFractionMask) | highImplicitBit;
     Value aligned = {significand >> distance, (b.low >> distance) | (significand << (64 - distance))};
     Word shiftedOut = b.low << (64 - distance);
-    sum = roundToNearest(plus(a, aligned), shiftedOut, 0);
-    return exponentOf(sum) == exponent;  // a carry into the exponent: the binade changed
+    Word negate = Word{0} - ((a.high ^ b.high) >> 63);  // all ones when the signs differ
+    Word below = (shiftedOut ^ negate) - negate;
+    Value addend = plus({aligned.high ^ negate, aligned.low ^ negate}, {0, negate & (shiftedOut == 0)});
+    Value kept = plus(a, addend);
+    sum = roundToNearest(kept, below, 0);
+    // A carry into the exponent or a borrow from it: the binade changed.
+    return (exponentOf(kept) == exponent) & (exponentOf(sum) == exponent);
+}
+
+inline bool isSmallerInMagnitude(Value a, Value b)
+{
+    Word aHigh = a.high << 1, bHigh = b.high << 1;  // without the signs
+    return aHigh < bHigh || (aHigh == bHigh && a.low < b.low);
+}
+
+inline Bits significandOf(Value v)
+{
+    return (Bits{(v.high & highFractionMask) | highImplicitBit} << 64) | v.low;
+}
+
+// a + b, for operands as sumInBinade takes them, in either order, where the
+// signs differ and the exponents are at most 63 apart: the difference of the
+// magnitudes with the sign of the larger one, wherever it lands, as quad::add
+// gives it. False for a zero difference (x + -x is +0, which quad::add leaves
+// to the software routines), for a result outside the safe range and in
+// every other case.
+//
+// The difference is at least half the larger magnitude when the operands
+// lie two or more binades apart: it stays in the larger one's binade or
+// falls into the next one below, a shift of one place, and rounds there.
+// Operands at most one binade apart can cancel any number of leading bits;
+// then at most one bit lies below the larger one's last place, the
+// difference is exact, and the shift that normalises it loses nothing.
+inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
+{
+    if (((a.high ^ b.high) >> 63) == 0)
+        return false;
+    if (isSmallerInMagnitude(a, b))
+        std::swap(a, b);  // a gives the sign
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    if (distance > 63)
+        return false;
+    Bits smaller = significandOf(b);
+    Word shiftedOut = static_cast<Word>(smaller) << 1 << (63 - distance);  // none at distance 0
+    Bits kept = significandOf(a) - (smaller >> distance) - (shiftedOut != 0);
+    Word below = Word{0} - shiftedOut;
+    if (kept == 0 && below == 0)
+        return false;
+    int shift = fractionBits - leadingBit(kept);  // up to 113, when all that is left is `below`'s top bit
+    if (shift > 0) {
+        kept = (kept << shift) | (Bits{below >> 63} << (shift - 1));
+        below <<= 1;  // after a shift of two or more nothing is left below
+    }
+    int resultExponent = exponent - shift;
+    if (resultExponent < lowestSafeExponent)
+        return false;
+    Value rounded = roundToNearest({static_cast<Word>(kept >> 64), static_cast<Word>(kept)}, below, 0);
+    // The implicit bit, or two after rounding up to 2^113, adds to the
+    // exponent field: one less than the exponent goes there.
+    Word signAndExponent = (a.high & ~(~Word{0} >> 1)) | (Word(resultExponent - 1) << highFractionBits);
+    sum = {signAndExponent + rounded.high, rounded.low};
+    return exponentOf(sum) <= highestSafeExponent;
+}
+
+// The sum that a loop adding values into a running sum asks for every
+// binary128 addition: a + b, for operands as sumInBinade takes them, as
+// quad::add gives it, wherever sumInBinade or sumOfOppositeSigns gives it;
+// else false. The common case goes first, without a branch on the signs,
+// which are as often the same as not in a file of both.
+[[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
+{
+    return sumInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);
 }
 
 // x * x as quad::multiply gives it; false where that is false.

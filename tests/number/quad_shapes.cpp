@@ -263,7 +263,10 @@ std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
 {
     namespace packed = quad::packed;
     packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
-    bool taken = op == Op::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
+    packed::Value negativeY = {y.high ^ (packed::Word{1} << 63), y.low};
+    bool taken = op == Op::add ? packed::isSumInBinadeOperand(x, y) && packed::sumInRun(x, y, result)
+                 : op == Op::subtract
+                     ? packed::isSumInBinadeOperand(x, negativeY) && packed::sumInRun(x, negativeY, result)
                  : op == Op::multiply ? packed::square(x, result)
                                       : false;
     if (!taken)
