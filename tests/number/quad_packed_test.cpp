@@ -108,8 +108,6 @@ TEST_P(SumInBinadeTest, AgreesWithTheGeneralSum)
     expectAgreement(packed::sumInBinade, GetParam());
 }
 
-// 0x1.999999999999ap-116 is a tenth of 1's last place, 2^-112, and four
-// times as much two fifths of it.
 INSTANTIATE_TEST_SUITE_P(
     Packed, SumInBinadeTest,
     testing::Values(SumCase{"OneBinadeBelow", 1.5Q, 0.75Q, false},  // 2.25 is in the next binade
@@ -124,26 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"RoundsUpIntoTheNextBinade", largestSignificand, 0x1p-113Q, false},
                     SumCase{"CarriesIntoTheNextBinade", largestSignificand, 0x1p-112Q, false},
                     SumCase{"BothNegative", -1.25Q, -0x1.3p-20Q, true},
-                    SumCase{"OppositeSigns", 1.25Q, -0x1p-20Q, true},
-                    SumCase{"OppositeSignsNegativeFirst", -1.25Q, 0x1.3p-20Q, true},
-                    SumCase{"DifferenceSixtyThreeBinadesBelow", 1.5Q, -0x1.fffffffffffffffffffp-63Q, true},
-                    SumCase{"DifferenceFallsIntoTheBinadeBelow", 1, -0x1p-20Q, false},
-                    SumCase{"DifferenceTieKeepsTheEvenNeighbour", 1.5Q, -0x1p-10Q - 0x1p-113Q, true},
-                    SumCase{"DifferenceTieRoundsDownToEven", 1.5Q + 0x1p-112Q, -0x1p-10Q - 0x1p-113Q, true},
-                    SumCase{"DifferenceAboveHalfRoundsDown", 1.5Q, -0x1p-10Q - 0x1p-113Q - 0x1p-122Q, true},
-                    // Just below 1, at a place half as large: rounded at 1's
-                    // place, it would come back to 1.
-                    SumCase{"DifferenceJustBelowTheBinade", 1 + 0x1p-60Q, -0x1p-60Q - 0x1.999999999999ap-114Q, false},
+                    SumCase{"OppositeSigns", 1.25Q, -0x1p-20Q, false},
                     SumCase{"NegativeTinyAndPositiveHuge", -4 * smallestNormal, FLT128_MAX, false},
                     SumCase{"NegativeTinyAndInfinity", -4 * smallestNormal, __float128(HUGE_VAL), false},
                     SumCase{"ZeroAddend", 1, 0, false}, SumCase{"SubnormalAddend", 0x1p-16340Q, 0x1p-16390Q, false},
                     SumCase{"SumAtTheSmallestNormal", smallestNormal * 1.5Q, smallestNormal / 0x1p10Q, false},
                     SumCase{"SumOneAboveTheSmallestNormal", smallestNormal * 2.5Q, smallestNormal, true},
-                    SumCase{"DifferenceAtTheLowestSafeExponent", smallestNormal * 3.5Q, -smallestNormal, true},
                     SumCase{"SumInTheHighestSafeBinade", 0x1p16382Q, 0x1p16340Q, true},
                     SumCase{"SumInTheHighestBinade", 0x1p16383Q, 0x1p16340Q, false},
                     SumCase{"InfiniteSum", __float128(HUGE_VAL), 1, false},
                     SumCase{"NanSum", __float128(NAN), 1, false}),
+    test_support::CaseName());
+
+class DifferenceInBinadeTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(DifferenceInBinadeTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::differenceInBinade, GetParam());
+}
+
+// 0x1.999999999999ap-114 is two fifths of 1's last place, 2^-112.
+INSTANTIATE_TEST_SUITE_P(
+    Packed, DifferenceInBinadeTest,
+    testing::Values(SumCase{"SameSigns", 1.25Q, 0.5Q, false}, SumCase{"StaysInTheBinade", 1.25Q, -0x1p-20Q, true},
+                    SumCase{"NegativeFirst", -1.25Q, 0x1.3p-20Q, true},
+                    SumCase{"SixtyThreeBinadesBelow", 1.5Q, -0x1.fffffffffffffffffffp-63Q, true},
+                    SumCase{"SixtyFourBinadesBelow", 1.5Q, -0x1.8p-64Q, false},
+                    SumCase{"SameExponent", 1.5Q, -1.25Q, false}, SumCase{"SmallerFirst", -0x1p-20Q, 1.25Q, false},
+                    SumCase{"FallsIntoTheBinadeBelow", 1, -0x1p-20Q, false},
+                    SumCase{"TieKeepsTheEvenNeighbour", 1.5Q, -0x1p-10Q - 0x1p-113Q, true},
+                    SumCase{"TieRoundsDownToEven", 1.5Q + 0x1p-112Q, -0x1p-10Q - 0x1p-113Q, true},
+                    SumCase{"AboveHalfRoundsDown", 1.5Q, -0x1p-10Q - 0x1p-113Q - 0x1p-122Q, true},
+                    SumCase{"BelowHalfKeepsTheLastPlace", 1.5Q, -0x1p-10Q - 0x1p-114Q, true},
+                    // Just below 1, at a place half as large: rounded at 1's
+                    // place, it would come back to 1.
+                    SumCase{"JustBelowTheBinade", 1 + 0x1p-60Q, -0x1p-60Q - 0x1.999999999999ap-114Q, false},
+                    SumCase{"AtTheLowestSafeExponent", smallestNormal * 3.5Q, -smallestNormal, true},
+                    SumCase{"BelowTheLowestSafeExponent", smallestNormal * 2.5Q, -smallestNormal, false},
+                    SumCase{"SubnormalAddend", 0x1p-16340Q, -0x1p-16390Q, false},
+                    SumCase{"InTheHighestSafeBinade", 0x1.8p16382Q, -0x1p16340Q, true}),
     test_support::CaseName());
 
 class SumOfOppositeSignsTest : public testing::TestWithParam<SumCase> {};

@@ -281,6 +281,11 @@ std::string shortcutMismatch(Op op, __float128 a, __float128 b)
     return mismatchWithTheRoutine(op, a, b, shortcut(op, a, b));
 }
 
+bool packedRouteTakes(Op op, __float128 a, __float128 b)
+{
+    return packedRoute(op, a, b).has_value();
+}
+
 std::string packedRouteMismatch(Op op, __float128 a, __float128 b)
 {
     return mismatchWithTheRoutine(op, a, op == Op::multiply ? a : b, packedRoute(op, a, b));

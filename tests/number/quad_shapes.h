@@ -60,7 +60,9 @@ std::string operatorMismatch(Op op, __float128 a, Number b);
 // take the operation.
 std::string packedRouteMismatch(Op op, __float128 a, __float128 b);
 
-// Whether the shortcut takes a op b at all.
+// Whether the shortcut takes a op b at all, and whether the faster routes of
+// the accumulation do.
 bool shortcutTakes(Op op, __float128 a, __float128 b);
+bool packedRouteTakes(Op op, __float128 a, __float128 b);
 
 std::string hexBits(__float128 x);
