@@ -263,10 +263,11 @@ std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
 {
     namespace packed = quad::packed;
     packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
-    packed::Value negativeY = {y.high ^ (packed::Word{1} << 63), y.low};
-    bool taken = op == Op::add ? packed::isSumInBinadeOperand(x, y) && packed::sumInRun(x, y, result)
-                 : op == Op::subtract
-                     ? packed::isSumInBinadeOperand(x, negativeY) && packed::sumInRun(x, negativeY, result)
+    auto runSum = [&](packed::Value addend) {
+        return packed::isSumInBinadeOperand(x, addend) && packed::sumInRun(x, addend, result);
+    };
+    bool taken = op == Op::add        ? runSum(y)
+                 : op == Op::subtract ? runSum({y.high ^ packed::highSignBit, y.low})
                  : op == Op::multiply ? packed::square(x, result)
                                       : false;
     if (!taken)
