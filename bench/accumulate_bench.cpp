@@ -1,8 +1,10 @@
 // The accumulation of sums and squares, per value, as the profiler runs it
 // (addValuesAndSquares) and as the loop of operators it stands in for, on data
-// of each mode; and each of the sixteen operators in both modes.
+// of each mode; the running binary128 sum alone on each of its routes; and
+// each of the sixteen operators in both modes.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -12,11 +14,14 @@
 
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
+#include "number/shortcuts/quad_packed.h"
+#include "number/shortcuts/quad_unpacked.h"
 
 namespace {
 
 // The shapes of the profiler's bench files: integers below a million (exact
-// doubles) and decimals with up to six fraction digits (binary128).
+// doubles) and decimals with up to six fraction digits (binary128), and
+// those decimals with either sign, as readings around zero have them.
 Number integerValue(std::mt19937_64& random)
 {
     return Number(static_cast<double>(random() % 1'000'000));
@@ -32,10 +37,17 @@ Number decimalValue(std::mt19937_64& random)
     return Number(text);
 }
 
+Number signedDecimalValue(std::mt19937_64& random)
+{
+    Number x = decimalValue(random);
+    return random() % 2 == 1 ? x.negate() : x;
+}
+
 enum class Data {
     integers,
     decimals,
-    mix
+    mix,
+    signedDecimals
 };
 
 // Small enough to stay in the caches, so that the arithmetic is measured and
@@ -46,10 +58,19 @@ std::vector<Number> makeValues(Data data)
     std::vector<Number> values(1 << 16);
     for (Number& x : values) {
         bool decimal = data == Data::decimals || (data == Data::mix && random() % 2 == 1);
-        x = decimal ? decimalValue(random) : integerValue(random);
+        x = data == Data::signedDecimals ? signedDecimalValue(random)
+            : decimal                    ? decimalValue(random)
+                                         : integerValue(random);
     }
     num_except = 0;
     return values;
+}
+
+// A rate of values per nanosecond, inverted: nanoseconds per value.
+benchmark::Counter nanosecondsPerValue(std::size_t count)
+{
+    return benchmark::Counter(static_cast<double>(count) * 1e-9,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void operatorLoop(std::span<Number> values, Number& sum, Number& sumOfSquares)
@@ -76,17 +97,66 @@ void accumulation(benchmark::State& state, Accumulation accumulate, Data data)
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(sumOfSquares);
     }
-    // A rate of values per nanosecond, inverted: nanoseconds per value.
-    state.counters["ns_per_value"] =
-        benchmark::Counter(static_cast<double>(fresh.size()) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_value"] = nanosecondsPerValue(fresh.size());
 }
 BENCHMARK_CAPTURE(accumulation, routine_double, addValuesAndSquares, Data::integers);
 BENCHMARK_CAPTURE(accumulation, routine_binary128, addValuesAndSquares, Data::decimals);
 BENCHMARK_CAPTURE(accumulation, routine_mix, addValuesAndSquares, Data::mix);
+BENCHMARK_CAPTURE(accumulation, routine_signed_decimals, addValuesAndSquares, Data::signedDecimals);
 BENCHMARK_CAPTURE(accumulation, operators_double, operatorLoop, Data::integers);
 BENCHMARK_CAPTURE(accumulation, operators_binary128, operatorLoop, Data::decimals);
 BENCHMARK_CAPTURE(accumulation, operators_mix, operatorLoop, Data::mix);
+BENCHMARK_CAPTURE(accumulation, operators_signed_decimals, operatorLoop, Data::signedDecimals);
+
+// The running binary128 sum alone, on the stored bits as a run keeps them:
+// a faster route, with the general unpacked sum for the values it leaves and
+// the __float128 operator for those that one leaves, against the general sum
+// alone.
+namespace packed = quad::packed;
+using PackedSum = bool (*)(packed::Value a, packed::Value b, packed::Value& sum);
+
+bool generalSum(packed::Value a, packed::Value b, packed::Value& sum)
+{
+    quad::Unpacked x, y, result;
+    if (!quad::unpack(packed::toQuad(a), x) || !quad::unpack(packed::toQuad(b), y) || !quad::add(x, y, result))
+        return false;
+    sum = packed::fromQuad(quad::pack(result));
+    return true;
+}
+
+bool noRoute(packed::Value, packed::Value, packed::Value&)
+{
+    return false;
+}
+
+// The route as a type, so that the loop calls it directly and inlines it.
+template <PackedSum route>
+struct Route {
+};
+
+template <PackedSum route>
+void runningSum(benchmark::State& state, Route<route>, Data data)
+{
+    std::vector<packed::Value> values;
+    for (const Number& x : makeValues(data))
+        values.push_back(packed::fromQuad(x.flt128));
+    packed::Value start = packed::fromQuad(1000);
+    for (auto _ : state) {
+        packed::Value sum = start;
+        for (packed::Value x : values) {
+            if (!route(sum, x, sum) && !generalSum(sum, x, sum))
+                sum = packed::fromQuad(packed::toQuad(sum) + packed::toQuad(x));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ns_per_value"] = nanosecondsPerValue(values.size());
+}
+BENCHMARK_CAPTURE(runningSum, in_run_decimals, Route<packed::sumInRun>{}, Data::decimals);
+BENCHMARK_CAPTURE(runningSum, in_binade_decimals, Route<packed::sumInBinade>{}, Data::decimals);
+BENCHMARK_CAPTURE(runningSum, general_decimals, Route<noRoute>{}, Data::decimals);
+BENCHMARK_CAPTURE(runningSum, in_run_signed_decimals, Route<packed::sumInRun>{}, Data::signedDecimals);
+BENCHMARK_CAPTURE(runningSum, in_binade_signed_decimals, Route<packed::sumInBinade>{}, Data::signedDecimals);
+BENCHMARK_CAPTURE(runningSum, general_signed_decimals, Route<noRoute>{}, Data::signedDecimals);
 
 // Operand pairs of each mode, of the profiler's kind: both operators run on
 // the same pair every time and deliver into a fresh receiver.

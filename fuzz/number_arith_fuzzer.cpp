@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "checks.h"
+#include "number/shortcuts/quad_packed.h"
 
 using fuzz::require;
 
@@ -358,6 +359,28 @@ void checkPrecisionChange(const Number& x)
         require(n.dbl == double(x.flt128), "to double rounds to nearest");
 }
 
+// The faster route of a run's binary128 sums, on a + b and a - b: wherever it
+// gives a result, the bits of the binary128 sum, which raises nothing but
+// inexact there.
+void checkRunningSum(const Number& x, const Number& y)
+{
+    namespace packed = quad::packed;
+    const __float128 a = widened(x);
+    for (const __float128 b : {widened(y), -widened(y)}) {
+        const packed::Value pa = packed::fromQuad(a), pb = packed::fromQuad(b);
+        packed::Value sum;
+        if (!packed::isSumInBinadeOperand(pa, pb) || !packed::sumInRun(pa, pb, sum))
+            continue;
+        feclearexcept(FE_ALL_EXCEPT);
+        const __float128 r = opaque(opaque(a) + opaque(b));
+        const int raised = fetestexcept(FE_ALL_EXCEPT);
+        feclearexcept(FE_ALL_EXCEPT);
+        const __float128 fast = packed::toQuad(sum);
+        require(std::memcmp(&fast, &r, sizeof r) == 0, "a run's faster sum has the bits of the binary128 sum");
+        require((raised & ~FE_INEXACT) == 0, "a run's faster sum is taken only where the sum raises just inexact");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -372,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkFunction(f, x, y);
     checkComparisons(x, y);
     checkPrecisionChange(x);
+    checkRunningSum(x, y);
     feclearexcept(FE_ALL_EXCEPT);
     return 0;
 }

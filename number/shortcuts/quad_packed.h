@@ -6,16 +6,20 @@
 // A running sum mostly takes values far smaller than itself and stays in its
 // binade for long stretches. Then the sum needs no alignment of its own, no
 // normalisation and no unpacking: the smaller value is shifted to the sum's
-// last place and added to the stored bits, where a carry out of the fraction
-// would reach the exponent field and tells that the binade has changed. Only
-// 64-bit shifts are needed when the exponents are less than 64 apart. Every
-// other case returns false and is left to the general code, which these
-// functions must agree with bit for bit wherever they give a result.
+// last place and added to the stored bits, or subtracted from them when the
+// signs differ, where a carry out of the fraction or a borrow from it would
+// reach the exponent field and tells that the binade has changed. Only 64-bit
+// shifts are needed when the exponents are less than 64 apart. A difference
+// that leaves the binade, down to the cancellation of nearly equal
+// magnitudes, takes a slower route with a normalising shift. Every other case
+// returns false and is left to the general code, which these functions must
+// agree with bit for bit wherever they give a result.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "number/shortcuts/quad_unpacked.h"
 
@@ -98,11 +102,39 @@ inline Value roundToNearest(Value kept, Word shiftedOut, Word sticky)
     return plus(kept, {0, roundBit & (aboveHalf | (kept.low & 1))});
 }
 
-// What sumInBinade takes for granted: a running sum knows it once at its
-// start, since the sum keeps its exponent and each value added is normal.
+inline Value minus(Value a, Value b)
+{
+    return {a.high - b.high - (a.low < b.low), a.low - b.low};
+}
+
+constexpr Word highSignBit = Word{1} << 63;
+
+inline bool haveSameSign(Value a, Value b)
+{
+    return ((a.high ^ b.high) & highSignBit) == 0;
+}
+
+// What the sums take for granted: a running sum knows it once at its start,
+// since the sum keeps an exponent in the safe range and each value added is
+// normal.
 inline bool isSumInBinadeOperand(Value a, Value b)
 {
     return isSafeExponent(exponentOf(a)) && isNormal(exponentOf(b));
+}
+
+// The significand of a normal b at the last place of a value `distance`
+// binades above it, 1 to 63, and the bits shifted out below that place, from
+// the top down.
+struct Aligned {
+    Value kept;
+    Word shiftedOut;
+};
+
+inline Aligned aligned(Value b, int distance)
+{
+    Word significand = (b.high & highFractionMask) | highImplicitBit;
+    return {{significand >> distance, (b.low >> distance) | (significand << (64 - distance))},
+            b.low << (64 - distance)};
 }
 
 // a + b, for a with an exponent in the safe range and a normal b, where both
@@ -112,14 +144,100 @@ inline bool isSumInBinadeOperand(Value a, Value b)
 {
     int exponent = exponentOf(a);
     int distance = exponent - exponentOf(b);
-    bool sameSign = ((a.high ^ b.high) >> 63) == 0;
-    if (!sameSign || distance < 1 || distance > 63)
+    if (!haveSameSign(a, b) || distance < 1 || distance > 63)
         return false;
-    Word significand = (b.high & highFractionMask) | highImplicitBit;
-    Value aligned = {significand >> distance, (b.low >> distance) | (significand << (64 - distance))};
-    Word shiftedOut = b.low << (64 - distance);
-    sum = roundToNearest(plus(a, aligned), shiftedOut, 0);
+    Aligned y = aligned(b, distance);
+    sum = roundToNearest(plus(a, y.kept), y.shiftedOut, 0);
     return exponentOf(sum) == exponent;  // a carry into the exponent: the binade changed
+}
+
+// The same where the signs differ: a + b is |a| - |b| with a's sign, for
+// operands as sumInBinade takes them, where b lies 1 to 63 binades below a
+// and the difference stays in a's binade.
+//
+// Bits of b shifted out below a's last place borrow one from it, and what
+// they leave of that unit decides the rounding. A difference below a's
+// binade must be rounded at the place of the binade below, half as large,
+// so the binade is checked before the rounding; after it there is no need,
+// as a difference rounded up stays below a.
+[[gnu::always_inline]] inline bool differenceInBinade(Value a, Value b, Value& sum)
+{
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    if (haveSameSign(a, b) || distance < 1 || distance > 63)
+        return false;
+    Aligned y = aligned(b, distance);
+    Value kept = minus(a, plus(y.kept, {0, y.shiftedOut != 0}));
+    if (exponentOf(kept) != exponent)
+        return false;  // a borrow from the exponent: the binade changed
+    sum = roundToNearest(kept, Word{0} - y.shiftedOut, 0);
+    return true;
+}
+
+inline bool isSmallerInMagnitude(Value a, Value b)
+{
+    Word aHigh = a.high & ~highSignBit, bHigh = b.high & ~highSignBit;
+    return aHigh < bHigh || (aHigh == bHigh && a.low < b.low);
+}
+
+inline Bits significandOf(Value v)
+{
+    return (Bits{(v.high & highFractionMask) | highImplicitBit} << 64) | v.low;
+}
+
+// a + b, for operands as sumInBinade takes them, in either order, where the
+// signs differ and the exponents are at most 63 apart: |a| - |b| with the
+// sign of the larger, wherever it lands, as quad::add gives it. False for a
+// zero difference (x + -x is +0, which quad::add leaves to the software
+// routines), for a result outside the safe range and in every other case.
+//
+// The difference is more than half the larger magnitude when the operands
+// lie two or more binades apart: it stays in the larger one's binade or
+// falls into the next one below, a shift of one place, and rounds there.
+// Operands at most one binade apart can cancel any number of leading bits;
+// then at most one bit lies below the larger one's last place, the
+// difference is exact, and the shift that normalises it loses nothing.
+inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
+{
+    if (haveSameSign(a, b))
+        return false;
+    if (isSmallerInMagnitude(a, b))
+        std::swap(a, b);  // a gives the sign
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    if (distance > 63)
+        return false;
+    Bits smaller = significandOf(b);
+    Word shiftedOut = static_cast<Word>(smaller) << 1 << (63 - distance);  // none at distance 0
+    Bits kept = significandOf(a) - (smaller >> distance) - (shiftedOut != 0);
+    Word below = Word{0} - shiftedOut;
+    if (kept == 0 && below == 0)
+        return false;
+    int shift = fractionBits - leadingBit(kept);  // 113 when all that is left is the top bit of `below`
+    if (shift > 0) {
+        kept = (kept << shift) | (Bits{below >> 63} << (shift - 1));
+        below <<= 1;  // after a shift of two or more nothing is left below
+    }
+    int resultExponent = exponent - shift;
+    if (resultExponent < lowestSafeExponent)
+        return false;
+    Value rounded = roundToNearest({static_cast<Word>(kept >> 64), static_cast<Word>(kept)}, below, 0);
+    // The implicit bit, or two after rounding up to 2^113, adds to the
+    // exponent field: one less than the exponent goes there.
+    Word signAndExponent = (a.high & highSignBit) | (Word(resultExponent - 1) << highFractionBits);
+    sum = {signAndExponent + rounded.high, rounded.low};
+    return exponentOf(sum) <= highestSafeExponent;
+}
+
+// a + b for every binary128 addition of a loop that adds values into a
+// running sum, for operands as sumInBinade takes them: as quad::add gives
+// it, wherever one of the three routes above gives it; else false. They go
+// from the most common case in such a run to the least. The first tests the
+// signs with a branch, which the sum of squares, always of one sign, never
+// misses: a branchless sum of either sign took a quarter longer on those.
+[[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
+{
+    return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);
 }
 
 // x * x as quad::multiply gives it; false where that is false.

@@ -19,12 +19,13 @@ constexpr Op allOps[] = {Op::add, Op::subtract, Op::multiply};
 bool checkShape(QuadShape shape, long long count, unsigned long long seed)
 {
     std::mt19937_64 random(seed);
-    long long taken = 0;
+    long long taken = 0, takenPacked = 0;
     for (long long i = 0; i < count; ++i) {
         Op op = allOps[i % 3];
         QuadPair pair = randomPair(shape, op, random);
         __float128 b = valueOf(pair.b);
         taken += shortcutTakes(op, pair.a, b);
+        takenPacked += packedRouteTakes(op, pair.a, b);
         std::string mismatch = shortcutMismatch(op, pair.a, b);
         if (mismatch.empty())
             mismatch = packedRouteMismatch(op, pair.a, b);
@@ -35,7 +36,8 @@ bool checkShape(QuadShape shape, long long count, unsigned long long seed)
             return false;
         }
     }
-    std::printf("%s: %lld pairs agree (%lld taken by the shortcut), seed %llu\n", nameOf(shape), count, taken, seed);
+    std::printf("%s: %lld pairs agree (%lld taken by the shortcut, %lld by the accumulation's routes), seed %llu\n",
+                nameOf(shape), count, taken, takenPacked, seed);
     return true;
 }
 

@@ -2,10 +2,12 @@
 // arithmetic they stand in for: wherever a faster route gives a result, it
 // must have the general route's bits; the square must also give up exactly
 // where the general route does.
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
@@ -40,10 +42,13 @@ std::optional<__float128> generalSquare(__float128 a)
     return quad::pack(square);
 }
 
-std::optional<__float128> fastSum(__float128 a, __float128 b)
+using SumRoute = bool (*)(packed::Value a, packed::Value b, packed::Value& sum);
+
+// A route of the running sum on the operands that a run gives it.
+std::optional<__float128> fastSum(SumRoute route, __float128 a, __float128 b)
 {
     packed::Value sum, x = packed::fromQuad(a), y = packed::fromQuad(b);
-    if (!packed::isSumInBinadeOperand(x, y) || !packed::sumInBinade(x, y, sum))
+    if (!packed::isSumInBinadeOperand(x, y) || !route(x, y, sum))
         return std::nullopt;
     return packed::toQuad(sum);
 }
@@ -62,9 +67,9 @@ std::string describe(std::optional<__float128> x)
 }
 
 // Empty when the faster sum agrees with the general one.
-std::string sumMismatch(__float128 a, __float128 b)
+std::string sumMismatch(SumRoute route, __float128 a, __float128 b)
 {
-    std::optional<__float128> fast = fastSum(a, b);
+    std::optional<__float128> fast = fastSum(route, a, b);
     std::optional<__float128> general = generalSum(a, b);
     if (!fast || (general && hexBits(*fast) == hexBits(*general)))
         return "";
@@ -90,13 +95,17 @@ struct SumCase {
     bool taken;
 };
 
+void expectAgreement(SumRoute route, const SumCase& c)
+{
+    EXPECT_EQ(fastSum(route, c.a, c.b).has_value(), c.taken);
+    EXPECT_EQ(sumMismatch(route, c.a, c.b), "");
+}
+
 class SumInBinadeTest : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumInBinadeTest, AgreesWithTheGeneralSum)
 {
-    const SumCase& c = GetParam();
-    EXPECT_EQ(fastSum(c.a, c.b).has_value(), c.taken);
-    EXPECT_EQ(sumMismatch(c.a, c.b), "");
+    expectAgreement(packed::sumInBinade, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +132,69 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"SumInTheHighestBinade", 0x1p16383Q, 0x1p16340Q, false},
                     SumCase{"InfiniteSum", __float128(HUGE_VAL), 1, false},
                     SumCase{"NanSum", __float128(NAN), 1, false}),
+    test_support::CaseName());
+
+class DifferenceInBinadeTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(DifferenceInBinadeTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::differenceInBinade, GetParam());
+}
+
+// 0x1.999999999999ap-114 is two fifths of 1's last place, 2^-112.
+INSTANTIATE_TEST_SUITE_P(
+    Packed, DifferenceInBinadeTest,
+    testing::Values(SumCase{"SameSigns", 1.25Q, 0.5Q, false}, SumCase{"StaysInTheBinade", 1.25Q, -0x1p-20Q, true},
+                    SumCase{"NegativeFirst", -1.25Q, 0x1.3p-20Q, true},
+                    SumCase{"SixtyThreeBinadesBelow", 1.5Q, -0x1.fffffffffffffffffffp-63Q, true},
+                    SumCase{"SixtyFourBinadesBelow", 1.5Q, -0x1.8p-64Q, false},
+                    SumCase{"SameExponent", 1.5Q, -1.25Q, false}, SumCase{"SmallerFirst", -0x1p-20Q, 1.25Q, false},
+                    SumCase{"FallsIntoTheBinadeBelow", 1, -0x1p-20Q, false},
+                    SumCase{"TieKeepsTheEvenNeighbour", 1.5Q, -0x1p-10Q - 0x1p-113Q, true},
+                    SumCase{"TieRoundsDownToEven", 1.5Q + 0x1p-112Q, -0x1p-10Q - 0x1p-113Q, true},
+                    SumCase{"AboveHalfRoundsDown", 1.5Q, -0x1p-10Q - 0x1p-113Q - 0x1p-122Q, true},
+                    SumCase{"BelowHalfKeepsTheLastPlace", 1.5Q, -0x1p-10Q - 0x1p-114Q, true},
+                    // Just below 1, at a place half as large: rounded at 1's
+                    // place, it would come back to 1.
+                    SumCase{"JustBelowTheBinade", 1 + 0x1p-60Q, -0x1p-60Q - 0x1.999999999999ap-114Q, false},
+                    SumCase{"AtTheLowestSafeExponent", smallestNormal * 3.5Q, -smallestNormal, true},
+                    SumCase{"BelowTheLowestSafeExponent", smallestNormal * 2.5Q, -smallestNormal, false},
+                    SumCase{"SubnormalAddend", 0x1p-16340Q, -0x1p-16390Q, false},
+                    SumCase{"InTheHighestSafeBinade", 0x1.8p16382Q, -0x1p16340Q, true}),
+    test_support::CaseName());
+
+class SumOfOppositeSignsTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(SumOfOppositeSignsTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::sumOfOppositeSigns, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packed, SumOfOppositeSignsTest,
+    testing::Values(
+        SumCase{"SameSigns", 1.25Q, 0.5Q, false}, SumCase{"BothNegative", -1.25Q, -0.5Q, false},
+        SumCase{"StaysInTheBinade", 1.25Q, -0x1p-20Q, true}, SumCase{"FallsIntoTheBinadeBelow", 1, -0x1p-20Q, true},
+        SumCase{"NegativeFallsIntoTheBinadeBelow", -1, 0x1.3p-20Q, true},
+        // 1 - 2^-60 is even at the place of the binade below, 2^-113.
+        SumCase{"TieInTheBinadeBelowKeepsTheEvenNeighbour", 1, -0x1p-60Q - 0x1p-114Q, true},
+        SumCase{"BelowATieInTheBinadeBelow", 1, -0x1p-60Q - 0x1p-114Q - 0x1p-140Q, true},
+        SumCase{"JustBelowTheBinadeRoundsBackToIt", 1 + 0x1p-60Q, -0x1p-60Q - 0x1.999999999999ap-116Q, true},
+        SumCase{"JustBelowTheBinadeStaysBelow", 1 + 0x1p-60Q, -0x1p-60Q - 0x1.999999999999ap-114Q, true},
+        SumCase{"SixtyThreeBinadesApart", 1, -0x1p-63Q, true}, SumCase{"SixtyFourBinadesApart", 1, -0x1.8p-64Q, false},
+        SumCase{"SmallerFirst", -0x1p-20Q, 1, true}, SumCase{"SmallerFirstCancels", -1.25Q, 1.5Q, true},
+        SumCase{"SameExponentCancels", 1.5Q, -1.25Q, true}, SumCase{"CancelsToTheLastPlace", 1 + 0x1p-112Q, -1, true},
+        SumCase{"OneBinadeApartCancelsToTheLastPlace", 2, -(2 - 0x1p-111Q), true},
+        // Half of 2's last place, which only the bit below it holds.
+        SumCase{"OneBinadeApartLeavesHalfTheLastPlace", 2, -largestSignificand, true},
+        // 2.5 - 2^-112 lies halfway between 2.5 - 2^-111 and 2.5.
+        SumCase{"OneBinadeApartTieKeepsTheEvenNeighbour", 3.5Q, -(1 + 0x1p-112Q), true},
+        SumCase{"EqualMagnitudesGiveZero", 1.5Q, -1.5Q, false},
+        SumCase{"ResultBelowTheSafeRange", smallestNormal * 4, -smallestNormal * 3, false},
+        SumCase{"ResultAtTheLowestSafeExponent", smallestNormal * 4, -smallestNormal * 2, true},
+        SumCase{"CancelsIntoTheSubnormals", 0x1p-16380Q + 0x1p-16492Q, -0x1p-16380Q, false},
+        SumCase{"FallsOutOfTheHighestBinade", -0x1p16330Q, 0x1p16383Q, true},
+        SumCase{"StaysInTheHighestBinade", -0x1p16330Q, 0x1.8p16383Q, false}),
     test_support::CaseName());
 
 Bits randomBits(std::mt19937_64& random)
@@ -155,28 +227,85 @@ __float128 compose(bool negative, int exponent, Bits fraction)
     return std::bit_cast<__float128>((Bits{negative} << 127) | (Bits(exponent) << quad::fractionBits) | fraction);
 }
 
-// A running sum and the value added to it, 0 to 70 binades apart, mostly of
-// the same sign; all exponents, the ends of the range among them.
-TEST(SumInBinadeSweep, RandomRunningSumsAgreeWithTheGeneralSum)
+int exponentOf(__float128 x)
+{
+    return static_cast<int>(std::bit_cast<Bits>(x) >> quad::fractionBits) & quad::exponentField;
+}
+
+// Where sumInRun must give a result, as the general sum has one: for
+// operands of opposite signs at most 63 binades apart; for operands of the
+// same sign, b 1 to 63 binades below a and the sum in a's binade. Nowhere
+// else.
+bool runTakes(__float128 a, __float128 b)
+{
+    std::optional<__float128> general = generalSum(a, b);
+    if (!general || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
+        return false;
+    int distance = exponentOf(a) - exponentOf(b);
+    if (signbitq(a) != signbitq(b))
+        return std::abs(distance) <= 63;
+    return distance >= 1 && distance <= 63 && exponentOf(*general) == exponentOf(a);
+}
+
+// The faster sum agrees with the general one and gives up only where it must.
+std::string runMismatch(__float128 a, __float128 b)
+{
+    std::string mismatch = sumMismatch(packed::sumInRun, a, b);
+    if (mismatch.empty() && fastSum(packed::sumInRun, a, b).has_value() != runTakes(a, b))
+        mismatch = hexBits(a) + " + " + hexBits(b) + (runTakes(a, b) ? ": not taken" : ": taken");
+    return mismatch;
+}
+
+// A running sum and the value added to it, from 10 binades above to 120
+// below, of either sign; all exponents, the ends of the range among them.
+TEST(SumInRunSweep, RandomRunningSumsAgreeWithTheGeneralSum)
 {
     std::mt19937_64 random(31);
-    int taken = 0;
+    int sums = 0, differences = 0;
     for (int i = 0; i < 300000; ++i) {
         int exponent = uniform(random, 0, 7) == 0 ? uniform(random, 0, 80) : uniform(random, 0, 0x7fff);
-        int other = std::max(0, exponent - uniform(random, 0, 70));
+        int other = std::clamp(exponent - uniform(random, -10, 120), 0, 0x7fff);
         bool negative = random() & 1;
-        bool otherNegative = uniform(random, 0, 9) == 0 ? !negative : negative;
+        bool otherNegative = random() & 1;
         __float128 a = compose(negative, exponent, randomFraction(random));
         __float128 b = compose(otherNegative, other, randomFraction(random));
-        taken += fastSum(a, b).has_value();
-        ASSERT_EQ(sumMismatch(a, b), "") << "pair " << i;
+        bool taken = fastSum(packed::sumInRun, a, b).has_value();
+        sums += taken && negative == otherNegative;
+        differences += taken && negative != otherNegative;
+        ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
     }
-    EXPECT_GT(taken, 100000);
+    EXPECT_GT(sums, 30000);
+    EXPECT_GT(differences, 30000);
+}
+
+// Operands of opposite signs whose magnitudes differ by a random amount
+// from a whole binade down to below the last place: differences that cancel
+// any number of leading bits, across a binade edge too, and land on the
+// edges of binades.
+TEST(SumInRunSweep, CancellationsAgreeWithTheGeneralSum)
+{
+    std::mt19937_64 random(35);
+    int cancelled = 0;
+    for (int i = 0; i < 300000; ++i) {
+        int exponent = uniform(random, 0, 7) == 0 ? uniform(random, 1, 240) : uniform(random, 1, 0x7ffe);
+        bool negative = random() & 1;
+        __float128 a = compose(negative, exponent, randomFraction(random));
+        __float128 delta =
+            compose(random() & 1, std::max(0, exponent - uniform(random, 0, 120)), randomFraction(random));
+        __float128 b = -(a + delta);
+        if (isinfq(b))
+            continue;
+        std::optional<__float128> difference = generalSum(a, b);
+        cancelled += difference && exponentOf(*difference) < std::max(exponentOf(a), exponentOf(b)) - 1;
+        ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
+        ASSERT_EQ(runMismatch(b, a), "") << "pair " << i;
+    }
+    EXPECT_GT(cancelled, 100000);
 }
 
 // Any pair of the shapes of the general shortcut's own checks with both
-// operands in binary128, as a run of sums has them.
-TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
+// operands in binary128, as a run of sums has them, added and subtracted.
+TEST(SumInRunSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
 {
     std::mt19937_64 random(32);
     for (QuadShape shape : allQuadShapes) {
@@ -184,8 +313,10 @@ TEST(SumInBinadeSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
             continue;
         for (int i = 0; i < 20000; ++i) {
             QuadPair pair = randomPair(shape, Op::add, random);
-            ASSERT_EQ(sumMismatch(pair.a, pair.b.flt128), "") << nameOf(shape) << " pair " << i;
-            ASSERT_EQ(sumMismatch(pair.b.flt128, pair.a), "") << nameOf(shape) << " pair " << i;
+            for (__float128 b : {pair.b.flt128, -pair.b.flt128}) {
+                ASSERT_EQ(runMismatch(pair.a, b), "") << nameOf(shape) << " pair " << i;
+                ASSERT_EQ(runMismatch(b, pair.a), "") << nameOf(shape) << " pair " << i;
+            }
         }
     }
 }

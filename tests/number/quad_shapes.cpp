@@ -263,7 +263,11 @@ std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
 {
     namespace packed = quad::packed;
     packed::Value result, x = packed::fromQuad(a), y = packed::fromQuad(b);
-    bool taken = op == Op::add        ? packed::isSumInBinadeOperand(x, y) && packed::sumInBinade(x, y, result)
+    auto runSum = [&](packed::Value addend) {
+        return packed::isSumInBinadeOperand(x, addend) && packed::sumInRun(x, addend, result);
+    };
+    bool taken = op == Op::add        ? runSum(y)
+                 : op == Op::subtract ? runSum({y.high ^ packed::highSignBit, y.low})
                  : op == Op::multiply ? packed::square(x, result)
                                       : false;
     if (!taken)
@@ -276,6 +280,11 @@ std::optional<__float128> packedRoute(Op op, __float128 a, __float128 b)
 std::string shortcutMismatch(Op op, __float128 a, __float128 b)
 {
     return mismatchWithTheRoutine(op, a, b, shortcut(op, a, b));
+}
+
+bool packedRouteTakes(Op op, __float128 a, __float128 b)
+{
+    return packedRoute(op, a, b).has_value();
 }
 
 std::string packedRouteMismatch(Op op, __float128 a, __float128 b)

@@ -55,11 +55,14 @@ std::string shortcutMismatch(Op op, __float128 a, __float128 b);
 std::string operatorMismatch(Op op, __float128 a, Number b);
 
 // The same for the faster routes of the accumulation on stored bits: the sum
-// a + b for Op::add, the square of a for Op::multiply. Empty when
-// they agree with the software routine or do not take the operation.
+// a + b for Op::add, a + -b for Op::subtract, the square of a for
+// Op::multiply. Empty when they agree with the software routine or do not
+// take the operation.
 std::string packedRouteMismatch(Op op, __float128 a, __float128 b);
 
-// Whether the shortcut takes a op b at all.
+// Whether the shortcut takes a op b at all, and whether the faster routes of
+// the accumulation do.
 bool shortcutTakes(Op op, __float128 a, __float128 b);
+bool packedRouteTakes(Op op, __float128 a, __float128 b);
 
 std::string hexBits(__float128 x);
