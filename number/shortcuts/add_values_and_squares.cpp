@@ -56,7 +56,7 @@ template <Route route>
 [[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
     if constexpr (route == Route::fast) {
-        return quad::packed::sumInBinade(a, b, sum);
+        return quad::packed::sumInRun(a, b, sum);
     } else {
         quad::Unpacked x, y, result;
         if (!quad::unpack(quad::packed::toQuad(a), x) || !quad::unpack(quad::packed::toQuad(b), y) ||
