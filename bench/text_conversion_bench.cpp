@@ -61,8 +61,9 @@ std::string exponent(Random& random)
 // sign: 6.02214076e+123, -3.14159e-250.
 std::string signedScientific(Random& random, int low, int high)
 {
-    return (random() % 2 ? "-" : "") + std::to_string(1 + random() % 9) + "." + digits(random, between(random, 1, 8)) +
-           "e" + std::to_string(between(random, low, high));
+    std::string text = random() % 2 ? "-" : "";
+    text += std::to_string(1 + random() % 9) + "." + digits(random, between(random, 1, 8));
+    return text + "e" + std::to_string(between(random, low, high));
 }
 std::string largeExponent(Random& random)
 {
