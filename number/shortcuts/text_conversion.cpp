@@ -165,7 +165,8 @@ private:
     End end_;
 };
 
-// Up to 38 digits, eight at a time where a run has eight left.
+// Up to 38 digits, eight at a time where a run has eight left, and the last
+// few of a run of eight or more in one load that ends with the run.
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
@@ -175,6 +176,12 @@ UInt128 readDigits(DigitRun integer, DigitRun fraction)
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
             value = value * powersOfTen[8] + parseEightDigits(word);
+        }
+        long left = run.end - p;
+        if (left != 0 && run.length() >= 8) {
+            value = value * powersOfTen[static_cast<std::size_t>(left)] +
+                    parseEightDigits(lastBytesWithZerosAhead(run.end, left));
+            continue;
         }
         for (; p != run.end; ++p)
             value = value * 10 + static_cast<unsigned char>(*p - '0');
@@ -209,8 +216,9 @@ void keepLeadingDigits(DigitRun& integer, DigitRun& fraction, long count)
 // the end only scale the value, which brings a long text such as
 // 1.0000000000000000000000000000000000000 within 34 digits. Of more than 38
 // digits left the first 38 are read, and the last of the others is not a
-// zero. Adds the powers of ten that dropped digits stood for to `exponent`.
-Decimal readLongDigits(DigitRun integer, DigitRun fraction, long& exponent, bool negative)
+// zero: `moreDigits` tells. Adds the powers of ten that dropped digits stood
+// for to `exponent`.
+UInt128 readLongDigits(DigitRun integer, DigitRun fraction, long& exponent, bool& moreDigits)
 {
     skipLeadingZeros(integer);
     if (integer.length() == 0)
@@ -222,11 +230,11 @@ Decimal readLongDigits(DigitRun integer, DigitRun fraction, long& exponent, bool
             dropTrailingZeros(integer);
     }
     long significant = integer.length() + fraction.length();
-    bool moreDigits = significant > maxWideSignificantDigits;
+    moreDigits = significant > maxWideSignificantDigits;
     if (moreDigits)
         keepLeadingDigits(integer, fraction, maxWideSignificantDigits);
     exponent += before - integer.length() - fraction.length();
-    return Decimal{readDigits(integer, fraction), 0, negative, moreDigits};
+    return readDigits(integer, fraction);
 }
 
 template <typename End>
@@ -265,10 +273,8 @@ std::optional<Decimal> scan(const char* text, End end)
     if (!scanner.atEnd())
         return std::nullopt;
 
-    if (digitCount <= maxDigitsIn64Bits)
-        decimal.digits = value;
-    else
-        decimal = readLongDigits(integer, fraction, exponent, decimal.negative);
+    decimal.digits =
+        digitCount <= maxDigitsIn64Bits ? value : readLongDigits(integer, fraction, exponent, decimal.moreDigits);
     if (decimal.digits == 0)
         return decimal;  // a zero, whatever its exponent
     if (exponent < minPowerOfTen || exponent > maxPowerOfTen)
