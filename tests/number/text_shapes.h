@@ -17,6 +17,10 @@ enum class TextShape {
     exponent,        // up to 36 digits of every bit width with e or E and exponents -70 to 70
     zero,            // signed zeros, with points and exponents
     decorated,       // blanks, hexadecimal, words, junk, huge exponents
+    wideExponent,    // up to 38 digits with exponents across and beyond the binary128 range
+    longDigits,      // 39 to 90 significant digits, with runs of zeros and an optional exponent
+    nearHalfway,     // on, just above and just below the half way points and values of binary128
+    writtenDouble,   // doubles of every exponent written out to 16 up to all of their digits
 };
 
 std::span<const TextShape> allTextShapes();

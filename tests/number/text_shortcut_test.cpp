@@ -2,8 +2,11 @@
 // Number and register bits, and must leave every text outside its shapes to
 // the general conversion.
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/text_conversion.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -110,6 +113,39 @@ TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
             std::string text = randomText(shape, random);
             ASSERT_EQ(conversionMismatch(text), "") << nameOf(shape);
         }
+    }
+}
+
+// Each power of ten of the table, with significands of one to 38 digits and
+// one longer, up to and past both ends of the table: a wrong entry shows here.
+TEST(TextShortcutPowers, EveryPowerOfTenAgreesWithTheGeneralConversion)
+{
+    for (int q = minPowerOfTen - 2; q <= maxPowerOfTen + 2; ++q) {
+        std::string e = 'e' + std::to_string(q);
+        for (const char* significand :
+             {"1", "-3.14159", "9.9999999999999999999999999999999999999", "1.2345678901234567890123456789012345678",
+              "7.00000000000000000000000000000000000000000000000000000000000001"}) {
+            std::string text = significand + e;
+            ASSERT_EQ(conversionMismatch(text), "");
+        }
+        // Every value from 1e-4931 to 1e4931 lies inside the range the shortcut takes.
+        if (q >= -4931 && q <= 4931) {
+            ASSERT_TRUE(shortcutTakes('1' + e)) << q;
+        }
+    }
+}
+
+// Doubles written out with all their digits: the shortcut finds them exact in
+// double all through the normal range, and leaves the subnormal ones alone.
+TEST(TextShortcutDoubles, FindsEveryNormalDoubleWrittenOutInFull)
+{
+    for (double value : {DBL_MAX, DBL_MIN, 0x1p-1000, 0.1, 1e300, 1e-300, 0x1p200, 0x1p1023, -0x1.fffffffffffffp-1022,
+                         std::nextafter(DBL_MIN, 0.0), DBL_TRUE_MIN}) {
+        char text[1200];
+        std::snprintf(text, sizeof text, "%.800e", value);  // every digit of a double, then zeros
+        EXPECT_EQ(conversionMismatch(text), "");
+        EXPECT_EQ(Number(text).prec, PREC::DOUBLE) << text;
+        EXPECT_EQ(shortcutTakes(text), std::abs(value) >= DBL_MIN) << text;
     }
 }
 
