@@ -1,9 +1,10 @@
 // Reads the sign, digits and exponent of a plain decimal text, then builds the
 // binary128 value in integer arithmetic: exactly for up to 34 digits and
 // exponents near 0, otherwise from a table of powers of ten to 192 bits.
-// Whether it is exact in double, and the double itself, come from its bits. A short token inside a file, plain
-// digits with at most a point, is read from one 16-byte load instead, and an
-// integer of up to eight digits from one 8-byte load.
+// Whether it is exact in double, and the double itself, come from its bits.
+// A short token inside a file, plain digits with at most a point, is read
+// from one 16-byte load instead, and an integer of up to eight digits from
+// one 8-byte load.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>
