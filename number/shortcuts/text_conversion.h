@@ -15,14 +15,16 @@
 // returns true; such a text sets no register bit. The digits may be any
 // number: up to 38 significant ones give the value, and of a longer text the
 // first 38 and whether the others are all zeros.
-// Returns false, leaving `out` alone, for every other text; and for the few
-// that lie too near the half way point between two binary128 values for those
-// digits and 192 bits of the power of ten to decide the rounding (about one
-// in 2^76 texts of up to 38 digits, outside the exponents that the exact
-// integer arithmetic takes, and one in some hundreds of longer texts); and
-// for a value below 2^-1022 whose nearest binary128 value may be a subnormal
-// double. The text needs no terminating NUL; one inside it makes it another
-// text.
+// Returns false, leaving `out` alone, for every other text; for a value of
+// more than 34 digits, or whose digits read as an integer are scaled by a
+// power of ten outside 10^-54 to 10^55, that lies within 2^-77 units in the
+// last place (2^-8 for more than 38 digits) of the half way point between two
+// binary128 values, which those digits and 192 bits of the power of ten
+// cannot tell apart from it, exact halves such as
+// 5192296858534827628530496329220096.5 among them, except with at most 38
+// digits and a power from 10^0 to 10^82, which is exact; and for a value
+// below 2^-1022 whose nearest binary128 value may be a subnormal double.
+// The text needs no terminating NUL; one inside it makes it another text.
 bool convertTextShortcut(std::string_view text, Number& out);
 
 // The same for a text that lies inside `readable`, memory that may be read
