@@ -18,9 +18,9 @@
 // Returns false, leaving `out` alone, for every other text; for a value of
 // more than 34 digits, or whose digits read as an integer are scaled by a
 // power of ten outside 10^-54 to 10^55, that lies within 2^-77 units in the
-// last place (2^-8 for more than 38 digits) of the half way point between two
-// binary128 values, which those digits and 192 bits of the power of ten
-// cannot tell apart from it, exact halves such as
+// last place (2^-14 to 2^-9 for more than 38 digits) of the half way point
+// between two binary128 values, which those digits and 192 bits of the power
+// of ten cannot tell apart from it, exact halves such as
 // 5192296858534827628530496329220096.5 among them, except with at most 38
 // digits and a power from 10^0 to 10^82, which is exact; and for a value
 // below 2^-1022 whose nearest binary128 value may be a subnormal double.

@@ -3,8 +3,8 @@
 // and 78 or 79 below them, in units of 2^128 of the product: n * T / 2^128
 // rounded down lies below n * 10^e / 2^(binaryExponent + 128) by less than 2,
 // as n < 2^128 and T lies below the power's exact bits by less than 1. A tail
-// adds less than 2^s * 2^192 / 2^128, and s <= 5 since m >= 10^37 then. The
-// estimate decides the rounding unless the bits below the significand lie
+// adds less than 2^s * 2^192 / 2^128 = 2^(s + 64), where s <= 5 since
+// m >= 10^37 then. The estimate decides the rounding unless the bits below the significand lie
 // within that error below the half way point. Where the power is exact and
 // there is no tail, the product is exact and decides every rounding, ties
 // included.
@@ -62,7 +62,7 @@ std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits)
     if (!moreDigits && e >= 0 && e <= maxExactPowerOfTen) {
         up = rest > half || (rest == half && (product.belowNonzero || (significand & 1) != 0));
     } else {
-        UInt128 error = moreDigits ? one << 70 : 2;
+        UInt128 error = moreDigits ? (one << (s + 64)) + 2 : 2;
         if (rest <= half && rest + error > half)
             return std::nullopt;
         up = rest > half;
