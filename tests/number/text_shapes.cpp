@@ -231,42 +231,15 @@ std::string timesPower(std::string number, int base, int count)
     return number;
 }
 
-// odd * 2^j for an odd number of 114 bits, a half way point between two
-// binary128 values, or of 113 bits, a value of binary128, written out exactly
-// as digits and a power of ten; then as it is, cut after 30 or more digits
-// (just below), with ...01 behind it (just above) or with its last digit one
-// lower and nines behind it (just below).
-std::string nearHalfwayText(Random& random)
+// Half way points and values of binary128 with 113 to 114 bits: their exact
+// digits, then as NearHalfway says.
+std::string halfwayShapeText(Random& random)
 {
     int bits = coin(random) ? 114 : 113;
     unsigned __int128 odd = randomBits(random, bits) | 1 | static_cast<unsigned __int128>(1) << (bits - 1);
-    int j = uniform(random, -180, 330);
-    std::string exact = timesPower(decimalDigits(odd), j > 0 ? 2 : 5, std::abs(j));
-    long exponent = j > 0 ? 0 : j;  // the value is exact * 10^exponent
-    switch (uniform(random, 0, 3)) {
-        case 0:
-            break;
-        case 1: {
-            std::size_t keep = static_cast<std::size_t>(uniform(random, 30, static_cast<int>(exact.size())));
-            exponent += static_cast<long>(exact.size() - keep);
-            exact.resize(keep);
-            break;
-        }
-        case 2: {
-            int zeros = uniform(random, 0, 20);
-            exact += std::string(static_cast<std::size_t>(zeros), '0') + "1";
-            exponent -= zeros + 1;
-            break;
-        }
-        default: {
-            exact.back() = static_cast<char>(exact.back() - 1);  // odd * 5^-j and odd * 2^j never end in 0
-            int nines = uniform(random, 1, 20);
-            exact += std::string(static_cast<std::size_t>(nines), '9');
-            exponent -= nines;
-        }
-    }
-    std::string mantissa = exact.substr(0, 1) + "." + exact.substr(1);
-    return sign(random) + mantissa + "e" + std::to_string(exponent + static_cast<long>(exact.size()) - 1);
+    auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
+    int amount = variant == NearHalfway::cut ? uniform(random, 30, 300) : uniform(random, 0, 20);
+    return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);
 }
 
 // A double of random bits, finite, printed to 16 or more digits, some of them
@@ -301,7 +274,7 @@ constexpr std::array<Shape, 14> shapes{{
     {TextShape::decorated, "decorated", decoratedText},
     {TextShape::wideExponent, "wide exponent", wideExponentText},
     {TextShape::longDigits, "long digits", longDigitsText},
-    {TextShape::nearHalfway, "near halfway", nearHalfwayText},
+    {TextShape::nearHalfway, "near halfway", halfwayShapeText},
     {TextShape::writtenDouble, "written double", writtenDoubleText},
 }};
 
@@ -361,6 +334,34 @@ std::string randomText(TextShape shape, Random& random)
 std::string randomNumberText(Random& random)
 {
     return randomText(pick(random, shapeList), random);
+}
+
+std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount)
+{
+    std::string exact = timesPower(decimalDigits(odd), j > 0 ? 2 : 5, std::abs(j));
+    long exponent = j > 0 ? 0 : j;  // the value is exact * 10^exponent
+    switch (variant) {
+        case NearHalfway::exact:
+            break;
+        case NearHalfway::cut: {
+            auto keep = std::clamp(static_cast<std::size_t>(std::max(amount, 0)), std::size_t{30}, exact.size());
+            exponent += static_cast<long>(exact.size() - keep);
+            exact.resize(keep);
+            break;
+        }
+        case NearHalfway::above:
+            exact += std::string(static_cast<std::size_t>(std::max(amount, 0)), '0') + "1";
+            exponent -= std::max(amount, 0) + 1;
+            break;
+        case NearHalfway::below: {
+            exact.back() = static_cast<char>(exact.back() - 1);  // odd * 5^-j and odd * 2^j never end in 0
+            int nines = std::max(amount, 1);
+            exact += std::string(static_cast<std::size_t>(nines), '9');
+            exponent -= nines;
+        }
+    }
+    std::string mantissa = exact.substr(0, 1) + "." + exact.substr(1);
+    return mantissa + "e" + std::to_string(exponent + static_cast<long>(exact.size()) - 1);
 }
 
 std::string conversionMismatch(const std::string& text)
