@@ -99,7 +99,8 @@ public:
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
     // first eight one by one, which is quickest for the short runs of most
-    // texts; beyond them, in a view, eight at a time while eight bytes are left.
+    // texts; beyond them, in a view, eight at a time while eight bytes are
+    // left, and the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
         const char* start = p_;
@@ -117,6 +118,9 @@ public:
                 value = value * powersOfTen[8] + parseEightDigits(word);
                 p_ += 8;
             }
+            DigitRun last;
+            if (lastDigitsAtOnce(value, last))
+                return {start, p_};
         }
         for (; atDigit(); ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
@@ -166,17 +170,27 @@ private:
     End end_;
 };
 
-// Up to 38 digits, eight at a time where a run has eight left, and the last
-// few of a run of eight or more in one load that ends with the run.
+std::uint64_t eightDigitsAt(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return parseEightDigits(word);
+}
+
+// Up to 38 digits: sixteen at a time where a run has sixteen left, then
+// eight, and the last few of a run of eight or more in one load that ends
+// with the run. Each step multiplies the 128-bit value once, and the steps
+// follow each other, so the fewer the quicker.
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
     for (DigitRun run : {integer, fraction}) {
         const char* p = run.begin;
-        for (; run.end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            value = value * powersOfTen[8] + parseEightDigits(word);
+        for (; run.end - p >= 16; p += 16)
+            value = value * powersOfTen[16] + (eightDigitsAt(p) * powersOfTen[8] + eightDigitsAt(p + 8));
+        if (run.end - p >= 8) {
+            value = value * powersOfTen[8] + eightDigitsAt(p);
+            p += 8;
         }
         long left = run.end - p;
         if (left != 0 && run.length() >= 8) {
