@@ -1,7 +1,7 @@
 // Writes the table of powers_of_ten.h into the file its argument names, one
-// initializer a line, from exact integer arithmetic: 10^q for q >= 0 is 5^q * 2^q, and for
-// q < 0 the leading bits of 2^K / 5^-q, where dividing floor(2^K / 5^j) by 5
-// once more gives floor(2^K / 5^(j+1)) exactly.
+// initializer a line, from exact integer arithmetic: 10^q for q >= 0 is
+// 5^q * 2^q, and for q < 0 the leading bits of 2^K / 5^-q, where dividing
+// floor(2^K / 5^j) by 5 once more gives floor(2^K / 5^(j+1)) exactly.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
