@@ -117,7 +117,8 @@ TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
 }
 
 // Each power of ten of the table, with significands of one to 38 digits and
-// one longer, up to and past both ends of the table: a wrong entry shows here.
+// one longer, up to and past both ends of the table: an entry with wrong
+// leading bits or a wrong binary exponent shows here.
 TEST(TextShortcutPowers, EveryPowerOfTenAgreesWithTheGeneralConversion)
 {
     for (int q = minPowerOfTen - 2; q <= maxPowerOfTen + 2; ++q) {
