@@ -9,8 +9,8 @@
 
 // For a text of the form [+-]digits[.digits][(e|E)[+-]digits], with at least
 // one digit before the exponent, an exponent below 100000 in magnitude and a
-// value of 0 or of a magnitude from 2^-16381 (about 6.7e-4932) up to below
-// 2^16383 (about 5.9e4931), stores into `out` exactly the Number that
+// value of 0 or of a magnitude from just above 2^-16381 (about 6.7e-4932) to
+// below 2^16383 (about 5.9e4931), stores into `out` exactly the Number that
 // convertText gives for the same characters (both fields, the mode) and
 // returns true; such a text sets no register bit. The digits may be any
 // number: up to 38 significant ones give the value, and of a longer text the

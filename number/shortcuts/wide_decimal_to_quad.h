@@ -15,7 +15,7 @@ inline constexpr int maxWideSignificantDigits = 38;
 // rounded to nearest with ties to even, for 0 < m < 10^38 and
 // minPowerOfTen <= e <= maxPowerOfTen; the tail lies strictly between 0 and 1
 // when `moreDigits` is set, which needs m to have 38 digits, and is 0
-// otherwise. Empty when the value is below 2^-16381 or from 2^16383 on, or
-// when it lies too near the half way point between two binary128 values for
-// the 192 bits of the power to decide the rounding.
+// otherwise. Empty when the value is below 2^-16381 or hardly above it, or
+// from 2^16383 on; and when it lies too near the half way point between two
+// binary128 values for the 192 bits of the power to decide the rounding.
 std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits);
