@@ -28,4 +28,4 @@ inline constexpr int maxExactPowerOfTen = 82;
 inline constexpr std::size_t powerOfTenCount = maxPowerOfTen - minPowerOfTen + 1;
 
 // 10^q at index q - minPowerOfTen.
-extern const std::array<PowerOfTen, powerOfTenCount> powersOfTen;
+extern const std::array<PowerOfTen, powerOfTenCount> powerOfTenTable;

@@ -48,7 +48,7 @@ Product multiplyByPower(UInt128 n, const PowerOfTen& power)
 
 std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits)
 {
-    const PowerOfTen& power = powersOfTen[static_cast<std::size_t>(e - minPowerOfTen)];
+    const PowerOfTen& power = powerOfTenTable[static_cast<std::size_t>(e - minPowerOfTen)];
     int s = std::countl_zero(m);
     Product product = multiplyByPower(m << s, power);
 
