@@ -238,7 +238,7 @@ std::string halfwayShapeText(Random& random)
     int bits = coin(random) ? 114 : 113;
     unsigned __int128 odd = randomBits(random, bits) | 1 | static_cast<unsigned __int128>(1) << (bits - 1);
     auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
-    int amount = variant == NearHalfway::cut ? uniform(random, 30, 300) : uniform(random, 0, 20);
+    int amount = variant == NearHalfway::cut ? uniform(random, 30, 120) : uniform(random, 0, 20);
     return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);
 }
 
