@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"10000000000000000000", true},                                    // 20 digits
                     TextCase{"3.141592653589793238462643383279503", true},                     // 34 digits
                     TextCase{"9999999999999999999999999999999999", true},
-                    TextCase{"10384593717069655257060992658440193", true},     // 2^113 + 1, halfway: to even
-                    TextCase{"10384593717069655257060992658440195", true},     // halfway: up to even
+                    TextCase{"10384593717069655257060992658440193", true},  // 2^113 + 1, halfway: to even
+                    TextCase{"10384593717069655257060992658440195", true},  // halfway: up to even
+                    // above halfway by the last bits of the exact product with 5^30 only
+                    TextCase{"53919893334306796471381144406311754905e30", true},
                     TextCase{"12345678901234567890123456789012345", true},     // 35 significant digits
                     TextCase{"0.10000000000000000000000000000000001", true},   // 36
                     TextCase{"-12345.6789012345678901234567890123456", true},  // 36
