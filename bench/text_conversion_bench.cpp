@@ -57,17 +57,39 @@ std::string exponent(Random& random)
     return std::to_string(random() % 10) + "." + digits(random, between(random, 1, 8)) + "e" +
            std::to_string(between(random, -20, 20));
 }
-// Texts the shortcut leaves alone: hexadecimal, more than 34 digits, a huge exponent.
+// Scientific notation far beyond the exponents of everyday data, with a
+// sign: 6.02214076e+123, -3.14159e-250.
+std::string signedScientific(Random& random, int low, int high)
+{
+    std::string text = random() % 2 ? "-" : "";
+    text += std::to_string(1 + random() % 9) + "." + digits(random, between(random, 1, 8));
+    return text + "e" + std::to_string(between(random, low, high));
+}
+std::string largeExponent(Random& random)
+{
+    return signedScientific(random, 100, 300);
+}
+std::string smallExponent(Random& random)
+{
+    return signedScientific(random, -300, -100);
+}
+// Decimals of 36 significant digits, one to six of them before the point.
+std::string digits36(Random& random)
+{
+    int before = between(random, 1, 6);
+    return std::to_string(1 + random() % 9) + digits(random, before - 1) + "." + digits(random, 36 - before);
+}
+// The first token that reading with %63s makes of a 70-digit integer.
+std::string integer63(Random& random)
+{
+    return std::to_string(1 + random() % 9) + digits(random, 62);
+}
+// Texts the shortcut leaves alone: hexadecimal, and values beyond the binary128 range.
 std::string generalOnly(Random& random)
 {
-    switch (random() % 3) {
-        case 0:
-            return "0x" + std::to_string(random() % 100000) + "p-3";
-        case 1:
-            return "1." + digits(random, 40);
-        default:
-            return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 100, 4000));
-    }
+    if (random() % 2 == 0)
+        return "0x" + std::to_string(random() % 100000) + "p-3";
+    return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 5000, 6000));
 }
 
 std::vector<std::string> texts(std::string (*make)(Random&))
@@ -161,6 +183,10 @@ CONVERSION_BENCHMARKS(negativeInteger);
 CONVERSION_BENCHMARKS(shortDecimal);
 CONVERSION_BENCHMARKS(longDecimal);
 CONVERSION_BENCHMARKS(exponent);
+CONVERSION_BENCHMARKS(largeExponent);
+CONVERSION_BENCHMARKS(smallExponent);
+CONVERSION_BENCHMARKS(digits36);
+CONVERSION_BENCHMARKS(integer63);
 CONVERSION_BENCHMARKS(generalOnly);
 
 }  // namespace

@@ -1,17 +1,20 @@
 // The text constructor of Number on arbitrary bytes, then toString of the
 // result; and the conversion shortcut, on the terminated text and on the bytes
-// in a buffer of their exact size, against the conversion rule.
+// in a buffer of their exact size, against the conversion rule. The same for a
+// text at or next to a half way point of binary128 that the bytes describe.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "checks.h"
 #include "number/shortcuts/text_conversion.h"
+#include "tests/number/text_shapes.h"
 
 using fuzz::require;
 
@@ -100,9 +103,7 @@ void checkFormatting(const Number& value)
     require(fuzz::sameValue(value, before), "toString leaves the number alone");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void checkText(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
@@ -125,5 +126,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkShortcuts(data, size, bytes, reference);
     checkFormatting(fromChars);
+}
+
+// Texts that arbitrary bytes almost never spell: a half way point between two
+// binary128 values, or a value of binary128, written out exactly or next to
+// it, from the first 20 bytes: the odd significand, its width and the sign,
+// the power of two, the kind of neighbour and how far it lies.
+constexpr std::size_t halfwayDescription = 20;
+
+std::string nearHalfwayTextOf(const std::uint8_t* data)
+{
+    unsigned __int128 odd = 0;
+    std::memcpy(&odd, data, 15);
+    const int bits = 113 + (data[15] & 1);
+    const unsigned __int128 top = static_cast<unsigned __int128>(1) << (bits - 1);
+    odd = (odd & (top - 1)) | top | 1;
+    const int j = (data[16] | data[17] << 8) % 511 - 180;
+    const auto variant = static_cast<NearHalfway>(data[18] % 4);
+    std::string text = (data[15] & 2) != 0 ? "-" : "";
+    return text + nearHalfwayText(odd, j, variant, data[19]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    checkText(data, size);
+    if (size >= halfwayDescription) {
+        const std::string text = nearHalfwayTextOf(data);
+        checkText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
     return 0;
 }

@@ -1,8 +1,10 @@
 // Reads the sign, digits and exponent of a plain decimal text, then builds the
-// binary128 value in integer arithmetic; whether it is exact in double, and
-// the double itself, come from its bits. A short token inside a file, plain
-// digits with at most a point, is read from one 16-byte load instead, and an
-// integer of up to eight digits from one 8-byte load.
+// binary128 value in integer arithmetic: exactly for up to 34 digits and
+// exponents near 0, otherwise from a table of powers of ten to 192 bits.
+// Whether it is exact in double, and the double itself, come from its bits.
+// A short token inside a file, plain digits with at most a point, is read
+// from one 16-byte load instead, and an integer of up to eight digits from
+// one 8-byte load.
 #include "number/shortcuts/text_conversion.h"
 
 #include <emmintrin.h>
@@ -20,6 +22,8 @@
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/powers_of_ten.h"
+#include "number/shortcuts/wide_decimal_to_quad.h"
 
 namespace {
 
@@ -29,8 +33,9 @@ constexpr int exponentCap = 100000;    // far beyond every exponent the shortcut
 // A decimal text as sign, significant digits and power of ten.
 struct Decimal {
     UInt128 digits;
-    int exponent;  // the value is digits * 10^exponent
+    int exponent;  // the value is (digits + tail) * 10^exponent
     bool negative;
+    bool moreDigits = false;  // the tail, digits beyond the 38 read, is not 0
 };
 
 constexpr std::array<std::uint64_t, maxDigitsIn64Bits> powersOfTen = [] {
@@ -94,7 +99,8 @@ public:
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
     // first eight one by one, which is quickest for the short runs of most
-    // texts; beyond them, in a view, eight at a time while eight bytes are left.
+    // texts; beyond them, in a view, eight at a time while eight bytes are
+    // left, and the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
         const char* start = p_;
@@ -112,6 +118,9 @@ public:
                 value = value * powersOfTen[8] + parseEightDigits(word);
                 p_ += 8;
             }
+            DigitRun last;
+            if (lastDigitsAtOnce(value, last))
+                return {start, p_};
         }
         for (; atDigit(); ++p_)
             value = value * 10 + static_cast<unsigned char>(*p_ - '0');
@@ -161,16 +170,33 @@ private:
     End end_;
 };
 
-// Up to 34 digits, eight at a time where a run has eight left.
+std::uint64_t eightDigitsAt(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return parseEightDigits(word);
+}
+
+// Up to 38 digits: sixteen at a time where a run has sixteen left, then
+// eight, and the last few of a run of eight or more in one load that ends
+// with the run. Each step multiplies the 128-bit value once, and the steps
+// follow each other, so the fewer the quicker.
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
     for (DigitRun run : {integer, fraction}) {
         const char* p = run.begin;
-        for (; run.end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            value = value * powersOfTen[8] + parseEightDigits(word);
+        for (; run.end - p >= 16; p += 16)
+            value = value * powersOfTen[16] + (eightDigitsAt(p) * powersOfTen[8] + eightDigitsAt(p + 8));
+        if (run.end - p >= 8) {
+            value = value * powersOfTen[8] + eightDigitsAt(p);
+            p += 8;
+        }
+        long left = run.end - p;
+        if (left != 0 && run.length() >= 8) {
+            value = value * powersOfTen[static_cast<std::size_t>(left)] +
+                    parseEightDigits(lastBytesWithZerosAhead(run.end, left));
+            continue;
         }
         for (; p != run.end; ++p)
             value = value * 10 + static_cast<unsigned char>(*p - '0');
@@ -190,11 +216,24 @@ void dropTrailingZeros(DigitRun& run)
         --run.end;
 }
 
+// Keeps the first `count` digits of the two runs together.
+void keepLeadingDigits(DigitRun& integer, DigitRun& fraction, long count)
+{
+    if (integer.length() >= count) {
+        integer.end = integer.begin + count;
+        fraction.end = fraction.begin;
+    } else {
+        fraction.end = fraction.begin + (count - integer.length());
+    }
+}
+
 // More than 19 digits: leading zeros are no significant digits, and zeros at
 // the end only scale the value, which brings a long text such as
-// 1.0000000000000000000000000000000000000 within 34 digits. Adds the powers
-// of ten that dropped zeros stood for to `exponent`.
-std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long& exponent)
+// 1.0000000000000000000000000000000000000 within 34 digits. Of more than 38
+// digits left the first 38 are read, and the last of the others is not a
+// zero: `moreDigits` tells. Adds the powers of ten that dropped digits stood
+// for to `exponent`.
+UInt128 readLongDigits(DigitRun integer, DigitRun fraction, long& exponent, bool& moreDigits)
 {
     skipLeadingZeros(integer);
     if (integer.length() == 0)
@@ -204,10 +243,12 @@ std::optional<UInt128> readLongDigits(DigitRun integer, DigitRun fraction, long&
         dropTrailingZeros(fraction);
         if (fraction.length() == 0)
             dropTrailingZeros(integer);
-        exponent += before - integer.length() - fraction.length();
-        if (integer.length() + fraction.length() > maxShortcutSignificantDigits)
-            return std::nullopt;
     }
+    long significant = integer.length() + fraction.length();
+    moreDigits = significant > maxWideSignificantDigits;
+    if (moreDigits)
+        keepLeadingDigits(integer, fraction, maxWideSignificantDigits);
+    exponent += before - integer.length() - fraction.length();
     return readDigits(integer, fraction);
 }
 
@@ -247,29 +288,25 @@ std::optional<Decimal> scan(const char* text, End end)
     if (!scanner.atEnd())
         return std::nullopt;
 
-    if (digitCount <= maxDigitsIn64Bits) {
-        decimal.digits = value;
-    } else {
-        std::optional<UInt128> digits = readLongDigits(integer, fraction, exponent);
-        if (!digits)
-            return std::nullopt;
-        decimal.digits = *digits;
-    }
+    decimal.digits =
+        digitCount <= maxDigitsIn64Bits ? value : readLongDigits(integer, fraction, exponent, decimal.moreDigits);
     if (decimal.digits == 0)
         return decimal;  // a zero, whatever its exponent
-    if (exponent < minShortcutDecimalExponent || exponent > maxShortcutDecimalExponent)
+    if (exponent < minPowerOfTen || exponent > maxPowerOfTen)
         return std::nullopt;
     decimal.exponent = static_cast<int>(exponent);
     return decimal;
 }
 
-// Every value the shortcut builds lies far inside the normal range of double,
-// where a binary128 value is a double exactly when the low 60 of its 112
-// fraction bits are zero, and the double has the same sign, exponent and top
-// fraction bits.
+// In the normal range of double, where every value of the exact routes lies,
+// a binary128 value is a double exactly when the low 60 of its 112 fraction
+// bits are zero, and the double has the same sign, exponent and top fraction
+// bits.
 constexpr int droppedFractionBits = 112 - 52;
 constexpr std::uint64_t exponentRebias = 16383 - 1023;  // between the biased exponents of binary128 and double
 constexpr UInt128 signBit = static_cast<UInt128>(1) << 127;
+constexpr unsigned minDoubleExponent = 1 + exponentRebias;     // biased in binary128, of the least normal double
+constexpr unsigned maxDoubleExponent = 2046 + exponentRebias;  // of the greatest
 
 bool isDouble(UInt128 quadBits)
 {
@@ -337,12 +374,46 @@ void storeValue(UInt128 bits, bool negative, Number& out)
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
 }
 
+// The same for a value of any exponent: beyond the normal range of double it
+// is never a double, except perhaps below it, where a value with the low 60
+// bits zero may be a subnormal double. Returns false for such a rare value.
+bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)
+{
+    auto exponent = static_cast<unsigned>(bits >> 112);
+    if (exponent >= minDoubleExponent && exponent <= maxDoubleExponent) {
+        storeValue(bits, negative, out);
+        return true;
+    }
+    if (exponent < minDoubleExponent && isDouble(bits))
+        return false;
+    storeNumber(out, 0.0, negative ? bits | signBit : bits, PREC::FLT128);
+    return true;
+}
+
+constexpr UInt128 maxShortcutSignificand = [] {
+    UInt128 power = 1;
+    for (int i = 0; i < maxShortcutSignificantDigits; ++i)
+        power *= 10;
+    return power - 1;
+}();
+
+// Whether the exact integer arithmetic of decimal_to_quad.h takes the decimal.
+bool fitsExactRoute(const Decimal& decimal)
+{
+    return decimal.exponent >= minShortcutDecimalExponent && decimal.exponent <= maxShortcutDecimalExponent &&
+           decimal.digits <= maxShortcutSignificand && !decimal.moreDigits;
+}
+
 template <typename End>
 bool convert(const char* text, End end, Number& out)
 {
     std::optional<Decimal> decimal = scan(text, end);
     if (!decimal)
         return false;
+    if (decimal->digits != 0 && !fitsExactRoute(*decimal)) {
+        std::optional<UInt128> bits = wideDecimalToQuadBits(decimal->digits, decimal->exponent, decimal->moreDigits);
+        return bits && storeValueOfAnyExponent(*bits, decimal->negative, out);
+    }
     UInt128 bits = decimal->digits == 0     ? 0
                    : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
                                             : decimalToQuadBits(decimal->digits, decimal->exponent);

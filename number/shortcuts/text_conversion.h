@@ -8,12 +8,23 @@
 #include "number/number.h"
 
 // For a text of the form [+-]digits[.digits][(e|E)[+-]digits], with at least
-// one digit before the exponent, at most 34 significant digits (trailing
-// zeros beyond them do not count) and a value of 0 or between about 1e-54
-// and 1e89, stores into `out` exactly the Number that convertText gives for
-// the same characters (both fields, the mode) and returns true; such a text
-// sets no register bit. Returns false for every other text, leaving `out`
-// alone. The text needs no terminating NUL; one inside it makes it another text.
+// one digit before the exponent, an exponent below 100000 in magnitude and a
+// value of 0 or of a magnitude from just above 2^-16381 (about 6.7e-4932) to
+// below 2^16383 (about 5.9e4931), stores into `out` exactly the Number that
+// convertText gives for the same characters (both fields, the mode) and
+// returns true; such a text sets no register bit. The digits may be any
+// number: up to 38 significant ones give the value, and of a longer text the
+// first 38 and whether the others are all zeros.
+// Returns false, leaving `out` alone, for every other text; for a value of
+// more than 34 digits, or whose digits read as an integer are scaled by a
+// power of ten outside 10^-54 to 10^55, that lies within 2^-77 units in the
+// last place (2^-14 to 2^-9 for more than 38 digits) of the half way point
+// between two binary128 values, which those digits and 192 bits of the power
+// of ten cannot tell apart from it, exact halves such as
+// 5192296858534827628530496329220096.5 among them, except with at most 38
+// digits and a power from 10^0 to 10^82, which is exact; and for a value
+// below 2^-1022 whose nearest binary128 value may be a subnormal double.
+// The text needs no terminating NUL; one inside it makes it another text.
 bool convertTextShortcut(std::string_view text, Number& out);
 
 // The same for a text that lies inside `readable`, memory that may be read

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -171,13 +173,95 @@ std::string decoratedText(Random& random)
     return pick(random, prefixes) + core + pick(random, suffixes);
 }
 
+// Exponents mostly where data holds them, 1e100 to 1e330 and their
+// reciprocals, the others anywhere up to and beyond the ends of the binary128
+// range, where the significand's digits decide whether the value lies inside.
+std::string wideExponentText(Random& random)
+{
+    std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 127)));
+    std::string mantissa =
+        coin(random) ? significant
+                     : withPoint(significant,
+                                 static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    int exponent = coin(random) ? uniform(random, 100, 330) * (coin(random) ? 1 : -1) : uniform(random, -5010, 4940);
+    return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + std::to_string(exponent);
+}
+
+// Random digits, runs of zeros in the middle or at the end, a point anywhere.
+std::string longDigitsText(Random& random)
+{
+    std::string significant = std::to_string(uniform(random, 1, 9));
+    int length = uniform(random, 39, 90);
+    while (static_cast<int>(significant.size()) < length) {
+        int run = uniform(random, 1, 30);
+        significant +=
+            uniform(random, 0, 2) == 0 ? std::string(static_cast<std::size_t>(run), '0') : digits(random, run);
+    }
+    std::string text =
+        withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    if (coin(random))
+        text += 'e' + std::to_string(uniform(random, -400, 400));
+    return sign(random) + text;
+}
+
+// The decimal digits of a digit string times a factor below 2^31.
+std::string timesSmall(const std::string& number, long factor)
+{
+    std::string product;
+    long carry = 0;
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+        long value = (*digit - '0') * factor + carry;
+        product += static_cast<char>('0' + value % 10);
+        carry = value / 10;
+    }
+    for (; carry != 0; carry /= 10)
+        product += static_cast<char>('0' + carry % 10);
+    return {product.rbegin(), product.rend()};
+}
+
+// The digits of a digit string times 2^count or 5^count, 13 factors at a time.
+std::string timesPower(std::string number, int base, int count)
+{
+    for (; count > 0; count -= 13) {
+        long factor = 1;
+        for (int i = 0; i < std::min(count, 13); ++i)
+            factor *= base;
+        number = timesSmall(number, factor);
+    }
+    return number;
+}
+
+// Half way points and values of binary128 with 113 to 114 bits: their exact
+// digits, then as NearHalfway says.
+std::string halfwayShapeText(Random& random)
+{
+    int bits = coin(random) ? 114 : 113;
+    unsigned __int128 odd = randomBits(random, bits) | 1 | static_cast<unsigned __int128>(1) << (bits - 1);
+    auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
+    int amount = variant == NearHalfway::cut ? uniform(random, 30, 120) : uniform(random, 0, 20);
+    return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);
+}
+
+// A double of random bits, finite, printed to 16 or more digits, some of them
+// all its digits and trailing zeros.
+std::string writtenDoubleText(Random& random)
+{
+    double value;
+    do
+        value = std::bit_cast<double>(random());
+    while (!std::isfinite(value));
+    char buffer[1200];
+    std::snprintf(buffer, sizeof buffer, "%.*e", pick(random, std::array{15, 16, 20, 33, 34, 36, 40, 60, 800}), value);
+    return buffer;
+}
+
 struct Shape {
     TextShape shape;
     const char* name;
     std::string (*make)(Random&);
 };
 
-constexpr std::array<Shape, 10> shapes{{
+constexpr std::array<Shape, 14> shapes{{
     {TextShape::integer, "integer", integerText},
     {TextShape::signedInteger, "signed integer", signedIntegerText},
     {TextShape::shortDecimal, "short decimal", shortDecimalText},
@@ -188,6 +272,10 @@ constexpr std::array<Shape, 10> shapes{{
     {TextShape::exponent, "exponent", exponentText},
     {TextShape::zero, "zero", zeroText},
     {TextShape::decorated, "decorated", decoratedText},
+    {TextShape::wideExponent, "wide exponent", wideExponentText},
+    {TextShape::longDigits, "long digits", longDigitsText},
+    {TextShape::nearHalfway, "near halfway", halfwayShapeText},
+    {TextShape::writtenDouble, "written double", writtenDoubleText},
 }};
 
 constexpr std::array<TextShape, shapes.size()> shapeList = [] {
@@ -246,6 +334,34 @@ std::string randomText(TextShape shape, Random& random)
 std::string randomNumberText(Random& random)
 {
     return randomText(pick(random, shapeList), random);
+}
+
+std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount)
+{
+    std::string exact = timesPower(decimalDigits(odd), j > 0 ? 2 : 5, std::abs(j));
+    long exponent = j > 0 ? 0 : j;  // the value is exact * 10^exponent
+    switch (variant) {
+        case NearHalfway::exact:
+            break;
+        case NearHalfway::cut: {
+            auto keep = std::clamp(static_cast<std::size_t>(std::max(amount, 0)), std::size_t{30}, exact.size());
+            exponent += static_cast<long>(exact.size() - keep);
+            exact.resize(keep);
+            break;
+        }
+        case NearHalfway::above:
+            exact += std::string(static_cast<std::size_t>(std::max(amount, 0)), '0') + "1";
+            exponent -= std::max(amount, 0) + 1;
+            break;
+        case NearHalfway::below: {
+            exact.back() = static_cast<char>(exact.back() - 1);  // odd * 5^-j and odd * 2^j never end in 0
+            int nines = std::max(amount, 1);
+            exact += std::string(static_cast<std::size_t>(nines), '9');
+            exponent -= nines;
+        }
+    }
+    std::string mantissa = exact.substr(0, 1) + "." + exact.substr(1);
+    return mantissa + "e" + std::to_string(exponent + static_cast<long>(exact.size()) - 1);
 }
 
 std::string conversionMismatch(const std::string& text)

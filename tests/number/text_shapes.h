@@ -17,6 +17,10 @@ enum class TextShape {
     exponent,        // up to 36 digits of every bit width with e or E and exponents -70 to 70
     zero,            // signed zeros, with points and exponents
     decorated,       // blanks, hexadecimal, words, junk, huge exponents
+    wideExponent,    // up to 38 digits with exponents across and beyond the binary128 range
+    longDigits,      // 39 to 90 significant digits, with runs of zeros and an optional exponent
+    nearHalfway,     // on, just above and just below the half way points and values of binary128
+    writtenDouble,   // doubles of every exponent written out to 16 up to all of their digits
 };
 
 std::span<const TextShape> allTextShapes();
@@ -26,6 +30,19 @@ std::string randomText(TextShape shape, std::mt19937_64& random);
 
 // A text of a shape drawn at random.
 std::string randomNumberText(std::mt19937_64& random);
+
+// odd * 2^j for an odd number of 114 bits, a half way point between two
+// binary128 values, or of 113 bits, a value of binary128, written out in
+// scientific notation: exactly, cut after `amount` digits (30 at least: just
+// below), with `amount` zeros and a 1 behind it (just above), or with its last
+// digit one lower and `amount` nines behind it (at least one: just below).
+enum class NearHalfway {
+    exact,
+    cut,
+    above,
+    below
+};
+std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount);
 
 // Compares Number(text) with the general conversion, both fields bit for bit,
 // the mode and the register bits; and the shortcut, given the characters of

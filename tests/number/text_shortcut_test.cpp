@@ -2,8 +2,11 @@
 // Number and register bits, and must leave every text outside its shapes to
 // the general conversion.
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/text_conversion.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -50,13 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"10000000000000000000", true},                                    // 20 digits
                     TextCase{"3.141592653589793238462643383279503", true},                     // 34 digits
                     TextCase{"9999999999999999999999999999999999", true},
-                    TextCase{"10384593717069655257060992658440193", false},       // 2^113 + 1: 35 digits
+                    TextCase{"10384593717069655257060992658440193", true},  // 2^113 + 1, halfway: to even
+                    TextCase{"10384593717069655257060992658440195", true},  // halfway: up to even
+                    // above halfway by the last bits of the exact product with 5^30 only
+                    TextCase{"53919893334306796471381144406311754905e30", true},
+                    TextCase{"12345678901234567890123456789012345", true},     // 35 significant digits
+                    TextCase{"0.10000000000000000000000000000000001", true},   // 36
+                    TextCase{"-12345.6789012345678901234567890123456", true},  // 36
+                    TextCase{"99999999999999999999999999999999999999", true},  // 38
+                    TextCase{"1329227995784915872903807060280344576", true},   // 2^120, a double
+                    TextCase{"123456789012345678901234567890123456789012345678901234567890123", true},
+                    TextCase{"1606938044258990275541962092341162602522202993782792835301376", true},  // 2^200
+                    TextCase{"0.3333333333333333333333333333333333333333333333", true},
                     TextCase{"1.000000000000000000000000000000000000000", true},  // trailing zeros beyond 34 digits
                     TextCase{"100000000000000000000000000000000000000000000", true},
                     TextCase{"0000000000000000000000000001", true},
                     TextCase{"0.000000000000000000000000000000000000000000000001", true},  // 1e-48
                     TextCase{"1e-54", true}, TextCase{"9.999999999999999999999999999999999e-21", true},
                     TextCase{"1e55", true}, TextCase{"9999999999999999999999999999999999e55", true},
+                    TextCase{"1e-55", true}, TextCase{"1e56", true}, TextCase{"1e400", true},
+                    TextCase{"-3.14159e-250", true}, TextCase{"6.02214076e+123", true}, TextCase{"1e300", true},
+                    TextCase{"-1e-300", true}, TextCase{"1.7976931348623157e308", true},   // the greatest double
+                    TextCase{"1.8e308", true}, TextCase{"2.2250738585072014e-308", true},  // the least normal one
+                    TextCase{"5.9486574767861588254287966331400356e4931", true},           // just below 2^16383
+                    TextCase{"6.8e-4932", true},                                           // just above 2^-16381
+                    TextCase{"0.0000000000000000000000000000000000000001e-4891", true},
                     TextCase{"2076918743413931051412198531688039e1", true},  // 114 bits, halfway: to even
                     TextCase{"4153837486827862102824397063376078e1", true},  // 115 bits, halfway: to even
                     TextCase{"4503599627370495.5", true},
@@ -73,13 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"-.", false}, TextCase{"--1", false}, TextCase{"+-1", false}, TextCase{" 1", false},
                     TextCase{"1 ", false}, TextCase{"12abc", false}, TextCase{"1..2", false}, TextCase{"1.2.3", false},
                     TextCase{"1e", false}, TextCase{"1e+", false}, TextCase{"1e-", false}, TextCase{"e5", false},
-                    TextCase{".e5", false}, TextCase{"1e5x", false}, TextCase{"1e5.", false}, TextCase{"1e-55", false},
-                    TextCase{"1e56", false},  // beyond the exact integer arithmetic
-                    TextCase{"1e5000", false}, TextCase{"-1e5000", false}, TextCase{"1e-5000", false},
-                    TextCase{"1e400", false}, TextCase{"0e999999", false},  // an exponent beyond the cap
+                    TextCase{".e5", false}, TextCase{"1e5x", false}, TextCase{"1e5.", false}, TextCase{"1e5000", false},
+                    TextCase{"-1e5000", false}, TextCase{"1e-5000", false}, TextCase{"1e4932", false},
+                    TextCase{"1.18973149535723176508575932662800702e4932", false}, TextCase{"6.7e-4932", false},
+                    TextCase{"3.3621031431120935062626778173217526e-4932", false}, TextCase{"1e99999", false},
+                    TextCase{"0e999999", false},  // an exponent beyond the cap
                     TextCase{"0x10", false}, TextCase{"inf", false}, TextCase{"-inf", false}, TextCase{"nan", false},
-                    TextCase{"12345678901234567890123456789012345", false},  // 35 significant digits
-                    TextCase{"0.10000000000000000000000000000000001", false}));
+                    // halfway, but 192 bits of 10^-1 cannot tell
+                    TextCase{"5192296858534827628530496329220096.5", false},
+                    // 2^113 + 1 and a tail just above halfway: 192 bits of 10^-3 cannot tell
+                    TextCase{"10384593717069655257060992658440193.0000000000001", false},
+                    // the least subnormal double, to 35 digits
+                    TextCase{"4.9406564584124654417656879286822137e-324", false}));
 
 TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
 {
@@ -89,6 +115,40 @@ TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
             std::string text = randomText(shape, random);
             ASSERT_EQ(conversionMismatch(text), "") << nameOf(shape);
         }
+    }
+}
+
+// Each power of ten of the table, with significands of one to 38 digits and
+// one longer, up to and past both ends of the table: an entry with wrong
+// leading bits or a wrong binary exponent shows here.
+TEST(TextShortcutPowers, EveryPowerOfTenAgreesWithTheGeneralConversion)
+{
+    for (int q = minPowerOfTen - 2; q <= maxPowerOfTen + 2; ++q) {
+        std::string e = 'e' + std::to_string(q);
+        for (const char* significand :
+             {"1", "-3.14159", "9.9999999999999999999999999999999999999", "1.2345678901234567890123456789012345678",
+              "7.00000000000000000000000000000000000000000000000000000000000001"}) {
+            std::string text = significand + e;
+            ASSERT_EQ(conversionMismatch(text), "");
+        }
+        // Every value from 1e-4931 to 1e4931 lies inside the range the shortcut takes.
+        if (q >= -4931 && q <= 4931) {
+            ASSERT_TRUE(shortcutTakes('1' + e)) << q;
+        }
+    }
+}
+
+// Doubles written out with all their digits: the shortcut finds them exact in
+// double all through the normal range, and leaves the subnormal ones alone.
+TEST(TextShortcutDoubles, FindsEveryNormalDoubleWrittenOutInFull)
+{
+    for (double value : {DBL_MAX, DBL_MIN, 0x1p-1000, 0.1, 1e300, 1e-300, 0x1p200, 0x1p1023, -0x1.fffffffffffffp-1022,
+                         std::nextafter(DBL_MIN, 0.0), DBL_TRUE_MIN}) {
+        char text[1200];
+        std::snprintf(text, sizeof text, "%.800e", value);  // every digit of a double, then zeros
+        EXPECT_EQ(conversionMismatch(text), "");
+        EXPECT_EQ(Number(text).prec, PREC::DOUBLE) << text;
+        EXPECT_EQ(shortcutTakes(text), std::abs(value) >= DBL_MIN) << text;
     }
 }
 
