@@ -1,6 +1,6 @@
 // Micro-benchmarks of the profiler's work before the conversion: taking in
-// the file, splitting it into tokens, and the first fill of the value list,
-// each on fresh memory as in a run of the program.
+// the file and splitting it into tokens, each on fresh memory as in a run of
+// the program.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "number/number.h"
 #include "profiler/file_contents.h"
-#include "profiler/prefaulted_memory.h"
 #include "profiler/tokens.h"
 
 namespace {
@@ -83,30 +81,6 @@ void takingInAFile(benchmark::State& state, bool mapped)
 }
 BENCHMARK_CAPTURE(takingInAFile, mapped, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(takingInAFile, read, false)->Unit(benchmark::kMillisecond);
-
-// The value list reserved and filled once, front to back; the values
-// themselves are cheap, so the time is mostly that of the fresh memory.
-template <typename Allocator>
-void valueListFirstFill(benchmark::State& state)
-{
-    const auto count = static_cast<std::size_t>(state.range(0));
-    for (auto _ : state) {
-        std::vector<Number, Allocator> values;
-        values.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            values.push_back(Number(static_cast<double>(i)));
-        benchmark::DoNotOptimize(values.back());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
-}
-BENCHMARK_TEMPLATE(valueListFirstFill, std::allocator<Number>)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(valueListFirstFill, PrefaultedAllocator<Number>)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
