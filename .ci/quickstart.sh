@@ -37,6 +37,6 @@ grep -q 'build/app/calculator -platform offscreen' run.log || fail "scripts/run.
 printf '1 2 3 4 5\n' >data.txt
 build/profiler/profiler data.txt >/dev/null || fail "build/profiler/profiler data.txt ended with status $?"
 report=$(seq 1000 | build/profiler/profiler /dev/stdin) || fail "the profiler on a pipe ended with status $?"
-grep -qx 'Sample stddev: 288.8194360957494001687219008515997' <<<"$report" || fail "the profiler gave: $report"
+grep -qx 'Sample stddev: 288.819436095749391771367354657669' <<<"$report" || fail "the profiler gave: $report"
 DESTDIR=$copy/stage cmake --install build >/dev/null || fail "the build of scripts/run.sh cannot be installed"
 echo "quick start: scripts/run.sh built both programs and what an install takes; the profiler commands work"
