@@ -1,4 +1,5 @@
 // Text to Number: binary128 first, double mode whenever that is exact.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,25 @@ Number outOfRange(const char* text, __float128 quad)
     return number;
 }
 
+// Whether the text is written in digits, rather than as inf, infinity or nan.
+bool isNumeral(const char* text)
+{
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (*text == '+' || *text == '-')
+        ++text;
+    return std::isdigit(static_cast<unsigned char>(*text)) || *text == '.';
+}
+
+// strtoflt128 misses some overflows at the top of the binary128 range: a
+// value that rounds past the largest number comes back as an infinity or
+// even a NaN, with errno 0 (0x8p16381 and 1.1897314953572317650857593266280071e4932
+// give infinity, 0x9p16381 a NaN). In digits, no finite text has either value.
+bool isUnreportedOverflow(const char* text, __float128 quad)
+{
+    return !finiteq(quad) && isNumeral(text);
+}
+
 }  // namespace
 
 Number convertText(const char* text)
@@ -29,6 +49,8 @@ Number convertText(const char* text)
     char* end = nullptr;
     errno = 0;
     __float128 quad = strtoflt128(text, &end);
+    if (isUnreportedOverflow(text, quad))
+        return outOfRange(text, copysignq(HUGE_VALQ, quad));
     if (errno == ERANGE)
         return outOfRange(text, quad);
     if (*end != '\0')

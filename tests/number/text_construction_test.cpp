@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(RangeEdges, TextConstruction,
                              // Out of range, the text is not checked for trailing characters.
                              TextCase{"1e5000abc", PREC::DOUBLE, inf, 0x08}));
 
+// The top of the binary128 range, on both sides of the largest number, where
+// the C library's conversion reports some overflows as an infinity or a NaN
+// without an error.
+INSTANTIATE_TEST_SUITE_P(
+    TopOfTheRange, TextConstruction,
+    ::testing::Values(TextCase{"0x1.ffffffffffffffffffffffffffffp16383", PREC::FLT128, FLT128_MAX, 0},
+                      TextCase{"-0x1.ffffffffffffffffffffffffffffp16383", PREC::FLT128, -FLT128_MAX, 0},
+                      TextCase{"0x1.ffffffffffffffffffffffffffff7p16383", PREC::FLT128, FLT128_MAX, 0},
+                      TextCase{"1.18973149535723176508575932662800703e4932", PREC::FLT128, FLT128_MAX, 0},
+                      TextCase{"-1.189731495357231765085759326628007e4932", PREC::FLT128, -FLT128_MAX, 0},
+                      TextCase{"0x1.ffffffffffffffffffffffffffff8p16383", PREC::DOUBLE, inf, 0x08},
+                      TextCase{"0x8p16381", PREC::DOUBLE, inf, 0x08}, TextCase{"0x9p16381", PREC::DOUBLE, inf, 0x08},
+                      TextCase{"0xcp16381", PREC::DOUBLE, inf, 0x08}, TextCase{"-0x9p16381", PREC::DOUBLE, -inf, 0x10},
+                      TextCase{" +0x9p16381", PREC::DOUBLE, inf, 0x08},
+                      TextCase{"1.1897314953572317650857593266280071e4932", PREC::DOUBLE, inf, 0x08},
+                      TextCase{"-1.1897314953572317650857593266280071e4932", PREC::DOUBLE, -inf, 0x10},
+                      TextCase{"0x10p16380", PREC::DOUBLE, inf, 0x08}));
+
 INSTANTIATE_TEST_SUITE_P(SyntaxAndWords, TextConstruction,
                          ::testing::Values(TextCase{"12abc", PREC::DOUBLE, 12, 0x04},
                                            TextCase{"5 ", PREC::DOUBLE, 5, 0x04}, TextCase{" 5", PREC::DOUBLE, 5, 0},
