@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "number/text_conversion.h"
 
@@ -49,8 +50,10 @@ Number convertText(const char* text)
     char* end = nullptr;
     errno = 0;
     __float128 quad = strtoflt128(text, &end);
-    if (isUnreportedOverflow(text, quad))
-        return outOfRange(text, copysignq(HUGE_VALQ, quad));
+    if (isUnreportedOverflow(text, quad)) {
+        constexpr __float128 infinity = std::numeric_limits<double>::infinity();
+        return outOfRange(text, copysignq(infinity, quad));
+    }
     if (errno == ERANGE)
         return outOfRange(text, quad);
     if (*end != '\0')
