@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,13 +31,26 @@ struct Construction {
 
 // The conversion rule, step by step with the C library's own conversions:
 // what every faster way of reading a text has to agree with, bit for bit.
+// strtoflt128 gives some texts beyond the largest binary128 number an
+// infinity or a NaN without ERANGE. glibc's long double shares binary128's
+// exponent range, so where its conversion of the same text is finite or out
+// of range, the infinity or NaN is such an overflow, not the word inf or nan.
+bool isMissedOverflow(const char* text, __float128 quad)
+{
+    if (finiteq(quad))
+        return false;
+    errno = 0;
+    const long double wide = std::strtold(text, nullptr);
+    return errno == ERANGE || std::isfinite(wide);
+}
+
 Construction referenceConstruction(const char* text)
 {
     Construction c{Number(), 0};
     char* end = nullptr;
     errno = 0;
     const __float128 quad = strtoflt128(text, &end);
-    if (errno != ERANGE) {
+    if (errno != ERANGE && !isMissedOverflow(text, quad)) {
         if (*end != '\0')
             c.bits |= EXC_SYNTAX;
         const double nearest = static_cast<double>(quad);
