@@ -31,7 +31,9 @@ inline constexpr std::array<UInt128, powerCount> powersOfFive = [] {
 }();
 
 // floor(2^(127 + w) / d), w the bit width of d: a reciprocal of d with its
-// top bit at 2^127, by bitwise long division.
+// top bit at 2^127, by bitwise long division. Division by multiplying with a
+// precomputed reciprocal, as in Granlund and Montgomery, "Division by
+// invariant integers using multiplication" (1994).
 constexpr UInt128 reciprocalOf(UInt128 d)
 {
     int top = 127 + std::bit_width(d);

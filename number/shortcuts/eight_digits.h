@@ -19,7 +19,8 @@ inline std::uint64_t nonDigitBytes(std::uint64_t word)
 
 // The value of eight digit values 0 to 9, one a byte: pairs, then
 // quadruples, then all eight combined by multiplications that keep each
-// partial sum in its own bytes.
+// partial sum in its own bytes. This is the SWAR ("SIMD within a register")
+// digit combination known from fast number parsers such as fast_float.
 inline std::uint64_t combineEightDigitValues(std::uint64_t word)
 {
     constexpr std::uint64_t mask = 0x000000ff000000ff;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnownResult,
                              KnownCase{"IntegerSumsBeyondDouble", "100000000 100000001 100000002", "1"},
                              // Every double step exact: double mode until the square root.
                              KnownCase{"SmallIntegers", "1 2 3 4 5", "1.581138830084189665999446772216359"},
-                             KnownCase{"BinaryFractions", "0.1 0.2 0.3", "0.1"}, KnownCase{"NoSpread", "7 7", "0"}),
+                             KnownCase{"DecimalFractions", "0.1 0.2 0.3", "0.1"}, KnownCase{"NoSpread", "7 7", "0"}),
                          test_support::CaseName());
 
 using data_shapes::Placement;
