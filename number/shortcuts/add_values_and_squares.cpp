@@ -514,6 +514,7 @@ void addValueAndSquare(Number& x, Number& sum, Number& sumOfSquares)
 void addValuesAndSquares(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
     if constexpr (!shortcutsEnabled) {
+        // The loop that this routine stands in for.
         for (Number& x : values)
             addValueAndSquare(x, sum, sumOfSquares);
         return;
