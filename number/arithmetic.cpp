@@ -8,6 +8,7 @@
 #include "number/operation.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
+#include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_arithmetic.h"
 
 namespace {
@@ -41,7 +42,8 @@ std::optional<__float128> shortcut(__float128 a, __float128 b)
 
 // The usual outcome needs no reading of the flags, which costs several ns per
 // register: the register stays 0 and the inexact flag is dropped by writing
-// back the cleared state. Everything else takes the full test.
+// back the cleared state. Everything else takes the full test, as every
+// outcome does where the shortcuts are off.
 template <class Operation, class T>
 Number tested(T a, T b, fpflags::State cleared)
 {
@@ -53,7 +55,7 @@ Number tested(T a, T b, fpflags::State cleared)
     }
     T value = apply<Operation>(a, b);
     Number result(value);
-    if (plain::isPlainOperation(a, b, value)) {
+    if (shortcutsEnabled && plain::isPlainOperation(a, b, value)) {
         fpflags::dropRaisedSince(cleared);
         return result;
     }

@@ -2,7 +2,7 @@
 # Installs what is missing, configures, builds and runs every test.
 # Usage: scripts/test.sh [set-up | build-dir [extra cmake arguments...]]
 #   set-up     a configure preset of CMakePresets.json with tests (release,
-#              asan, clang, memcheck), built in its own directory; release by default
+#              asan, clang, general, memcheck), built in its own directory; release by default
 #   build-dir  any other name: a directory of its own, set up like release
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL default to the number
 # of processors.

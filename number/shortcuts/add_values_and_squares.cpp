@@ -11,6 +11,7 @@
 #include "number/fpflags.h"
 #include "number/plain_results.h"
 #include "number/promotion.h"
+#include "number/shortcuts/enabled.h"
 #include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
@@ -512,6 +513,12 @@ void addValueAndSquare(Number& x, Number& sum, Number& sumOfSquares)
 
 void addValuesAndSquares(std::span<Number> values, Number& sum, Number& sumOfSquares)
 {
+    if constexpr (!shortcutsEnabled) {
+        // The loop that this routine stands in for.
+        for (Number& x : values)
+            addValueAndSquare(x, sum, sumOfSquares);
+        return;
+    }
     if (values.empty())
         return;  // no operation runs, so the register and the flags stay as they are
     bool lastWasPlain = false;

@@ -2,10 +2,13 @@
 
 #include <bit>
 
+#include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_unpacked.h"
 
 std::optional<__float128> fastSum(__float128 a, __float128 b)
 {
+    if constexpr (!shortcutsEnabled)
+        return std::nullopt;
     quad::Unpacked x, y, sum;
     if (!quad::unpack(a, x) || !quad::unpack(b, y) || !quad::add(x, y, sum))
         return std::nullopt;
@@ -19,6 +22,8 @@ std::optional<__float128> fastDifference(__float128 a, __float128 b)
 
 std::optional<__float128> fastProduct(__float128 a, __float128 b)
 {
+    if constexpr (!shortcutsEnabled)
+        return std::nullopt;
     quad::Unpacked x, y, product;
     if (!quad::unpack(a, x) || !quad::unpack(b, y) || !quad::multiply(x, y, product))
         return std::nullopt;

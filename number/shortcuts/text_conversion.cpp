@@ -22,6 +22,7 @@
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/enabled.h"
 #include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/wide_decimal_to_quad.h"
 
@@ -554,11 +555,15 @@ bool convertShortInteger(const char* begin, const char* end, Number& out)
 
 bool convertTextShortcut(std::string_view text, Number& out)
 {
+    if constexpr (!shortcutsEnabled)
+        return false;
     return convert(text.data(), EndPosition{text.data() + text.size()}, out);
 }
 
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out)
 {
+    if constexpr (!shortcutsEnabled)
+        return false;
     const char* end = text.data() + text.size();
     if (end - readable.data() >= 8 && !text.empty() && convertShortInteger(text.data(), end, out))
         return true;
@@ -567,5 +572,7 @@ bool convertTextShortcut(std::string_view text, std::string_view readable, Numbe
 
 bool convertTextShortcut(const char* text, Number& out)
 {
+    if constexpr (!shortcutsEnabled)
+        return false;
     return convert(text, EndNul{}, out);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "number/shortcuts/enabled.h"
 #include "quad_shapes.h"
 #include "tests/support/case_names.h"
 #include "tests/support/number_values.h"
@@ -18,7 +19,7 @@ struct ShortcutCase {
     Op op;
     __float128 a;
     __float128 b;
-    bool taken;  // whether the integer shortcut computes it
+    bool taken;  // whether the integer shortcut computes it; where the shortcuts are off, none is
 };
 
 constexpr __float128 largestSignificand = 2 - 0x1p-112Q;  // 1.11...1 in binary
@@ -29,7 +30,7 @@ class ShortcutTest : public testing::TestWithParam<ShortcutCase> {};
 TEST_P(ShortcutTest, AgreesWithTheSoftwareRoutine)
 {
     const ShortcutCase& c = GetParam();
-    EXPECT_EQ(shortcutTakes(c.op, c.a, c.b), c.taken);
+    EXPECT_EQ(shortcutTakes(c.op, c.a, c.b), c.taken && shortcutsEnabled);
     EXPECT_EQ(shortcutMismatch(c.op, c.a, c.b), "");
     EXPECT_EQ(operatorMismatch(c.op, c.a, Number(c.b)), "");
 }
@@ -82,7 +83,7 @@ TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
         ASSERT_EQ(shortcutMismatch(op, pair.a, b), "") << "pair " << i;
         ASSERT_EQ(operatorMismatch(op, pair.a, pair.b), "") << "pair " << i;
     }
-    EXPECT_GT(taken, 0);
+    EXPECT_EQ(taken > 0, shortcutsEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quad, ShortcutSweepTest, testing::ValuesIn(allQuadShapes),

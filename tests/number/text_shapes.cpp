@@ -314,6 +314,13 @@ std::string difference(const std::string& text, const char* what, const Number& 
            describe(general, generalBits);
 }
 
+// Where one form of the text goes another way than the view of it.
+std::string routeMismatch(const std::string& text, const char* where, bool taken, bool viewTaken)
+{
+    return "text \"" + text + "\": the shortcut " + where + " " + (taken ? "takes" : "declines") +
+           " it, on a view it " + (viewTaken ? "takes" : "declines") + " it";
+}
+
 }  // namespace
 
 std::span<const TextShape> allTextShapes()
@@ -383,6 +390,15 @@ std::string conversionMismatch(const std::string& text)
     if (viewTaken && (!sameBits(general, shortcut) || num_except != generalBits))
         return difference(text, "shortcut on a view", shortcut, num_except, general, generalBits);
 
+    // The constructor's NUL-terminated form of the text goes the same way;
+    // a NUL inside the text would end it early.
+    if (text.find('\0') == std::string::npos) {
+        num_except = 0;
+        bool terminatedTaken = convertTextShortcut(text.c_str(), shortcut);
+        if (terminatedTaken != viewTaken)
+            return routeMismatch(text, "on a NUL-terminated text", terminatedTaken, viewTaken);
+    }
+
     // Inside a file the bytes before a token may be read too; digits there
     // would change the value if they were taken as part of it. A token at the
     // start of a file has none before it.
@@ -391,8 +407,7 @@ std::string conversionMismatch(const std::string& text)
         num_except = 0;
         bool inFileTaken = convertTextShortcut(std::string_view(inFile.data() + before, text.size()), inFile, shortcut);
         if (inFileTaken != viewTaken)
-            return "text \"" + text + "\": the shortcut inside a file " + (inFileTaken ? "takes" : "declines") +
-                   " it, on a view it " + (viewTaken ? "takes" : "declines") + " it";
+            return routeMismatch(text, "inside a file", inFileTaken, viewTaken);
         if (inFileTaken && (!sameBits(general, shortcut) || num_except != generalBits))
             return difference(text, "shortcut inside a file", shortcut, num_except, general, generalBits);
     }

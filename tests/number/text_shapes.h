@@ -46,8 +46,10 @@ std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, i
 
 // Compares Number(text) with the general conversion, both fields bit for bit,
 // the mode and the register bits; and the shortcut, given the characters of
-// the text followed by more digits in memory, where it takes the text. Returns
-// an empty string when all agree, otherwise a description of the difference.
+// the text followed by more digits in memory, where it takes the text, and
+// whether the shortcut takes it alike on a view, inside a file and as a
+// NUL-terminated text. Returns an empty string when all agree, otherwise a
+// description of the difference.
 std::string conversionMismatch(const std::string& text);
 
 // Whether the shortcut takes the text rather than leaving it to the general conversion.

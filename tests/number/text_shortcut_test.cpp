@@ -1,7 +1,9 @@
 // The shortcut of the text constructor must give the general conversion's
 // Number and register bits, and must leave every text outside its shapes to
-// the general conversion.
+// the general conversion. Where the shortcuts are switched off, it must
+// leave every text.
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/enabled.h"
 #include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/text_conversion.h"
 
@@ -23,6 +25,12 @@ struct TextCase {
     bool shortcut;  // whether the shortcut takes the text or leaves it to the general conversion
 };
 
+// Whether the shortcut takes a text of its shapes in this build.
+bool takenHere(bool takenByTheShortcut)
+{
+    return takenByTheShortcut && shortcutsEnabled;
+}
+
 // Names the case in test output; the default printer would dump raw bytes, padding included.
 void PrintTo(const TextCase& textCase, std::ostream* out)
 {
@@ -34,7 +42,7 @@ class TextShortcut : public testing::TestWithParam<TextCase> {};
 TEST_P(TextShortcut, TakesItsShapeAndAgreesWithTheGeneralConversion)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(shortcutTakes(c.text), c.shortcut);
+    EXPECT_EQ(shortcutTakes(c.text), takenHere(c.shortcut));
     EXPECT_EQ(conversionMismatch(c.text), "");
 }
 
@@ -133,7 +141,7 @@ TEST(TextShortcutPowers, EveryPowerOfTenAgreesWithTheGeneralConversion)
         }
         // Every value from 1e-4931 to 1e4931 lies inside the range the shortcut takes.
         if (q >= -4931 && q <= 4931) {
-            ASSERT_TRUE(shortcutTakes('1' + e)) << q;
+            ASSERT_EQ(shortcutTakes('1' + e), takenHere(true)) << q;
         }
     }
 }
@@ -148,7 +156,7 @@ TEST(TextShortcutDoubles, FindsEveryNormalDoubleWrittenOutInFull)
         std::snprintf(text, sizeof text, "%.800e", value);  // every digit of a double, then zeros
         EXPECT_EQ(conversionMismatch(text), "");
         EXPECT_EQ(Number(text).prec, PREC::DOUBLE) << text;
-        EXPECT_EQ(shortcutTakes(text), std::abs(value) >= DBL_MIN) << text;
+        EXPECT_EQ(shortcutTakes(text), takenHere(std::abs(value) >= DBL_MIN)) << text;
     }
 }
 
