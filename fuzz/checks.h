@@ -31,12 +31,10 @@ inline void require(bool holds, const char* what)
 inline void dirtyTheState()
 {
     feraiseexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__)
     unsigned mxcsr = 0;
     asm volatile("stmxcsr %0" : "=m"(mxcsr));
     mxcsr |= FE_ALL_EXCEPT;
     asm volatile("ldmxcsr %0" : : "m"(mxcsr));
-#endif
     num_except = EXC_SYNTAX;
 }
 

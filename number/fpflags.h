@@ -14,8 +14,6 @@
 
 namespace fpflags {
 
-#if defined(__x86_64__)
-
 // The flag bits of MXCSR and of the x87 status word coincide with FE_*.
 struct State {
     unsigned mxcsr;
@@ -87,52 +85,5 @@ inline void opaque(T& value)
 {
     asm volatile("" : "+x"(value));
 }
-
-#else
-
-struct State {
-    int flags;
-};
-
-inline State read()
-{
-    return {std::fetestexcept(FE_ALL_EXCEPT)};
-}
-
-inline int raised(State state)
-{
-    return state.flags;
-}
-
-inline State readAfterDoubleArithmetic()
-{
-    return read();
-}
-
-inline void clear(State state)
-{
-    if (state.flags)
-        std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-inline void dropRaisedSince(State)
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-// Clears the flags and returns the state they are left in, for dropRaisedSince.
-inline State clearAll()
-{
-    clear(read());
-    return {0};
-}
-
-template <class T>
-inline void opaque(T& value)
-{
-    asm volatile("" : "+m"(value));
-}
-
-#endif
 
 }  // namespace fpflags

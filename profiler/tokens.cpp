@@ -4,19 +4,14 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace {
 
 // Sixteen bytes are classified at once; bit i of a mask stands for byte i.
 constexpr std::size_t blockSize = 16;
 constexpr std::size_t countingBlockSize = 4 * blockSize;  // one 64-bit mask
-
-#if defined(__SSE2__)
 
 using Block = __m128i;
 
@@ -25,6 +20,8 @@ Block load(const char* p)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// The profiler never changes its locale, so "%s" skips exactly the white space
+// of the "C" locale: ' ' and '\t' to '\r'.
 unsigned whiteSpaceMask(Block bytes)
 {
     __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
@@ -37,45 +34,6 @@ unsigned nulMask(Block bytes)
 {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
 }
-
-#else
-
-// The profiler never changes its locale, so "%s" skips exactly the white space
-// of the "C" locale: ' ' and '\t' to '\r'.
-bool isWhiteSpace(char c)
-{
-    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
-}
-
-using Block = std::array<char, blockSize>;
-
-Block load(const char* p)
-{
-    Block block;
-    std::memcpy(block.data(), p, blockSize);
-    return block;
-}
-
-template <typename Test>
-unsigned maskOf(const Block& bytes, Test test)
-{
-    unsigned mask = 0;
-    for (std::size_t i = 0; i < blockSize; ++i)
-        mask |= unsigned{test(bytes[i])} << i;
-    return mask;
-}
-
-unsigned whiteSpaceMask(const Block& bytes)
-{
-    return maskOf(bytes, isWhiteSpace);
-}
-
-unsigned nulMask(const Block& bytes)
-{
-    return maskOf(bytes, [](char c) { return c == '\0'; });
-}
-
-#endif
 
 // The number of tokens "%63s" makes of a run of `length` non-blank bytes.
 std::size_t piecesOf(std::size_t length)
@@ -144,7 +102,7 @@ private:
 //
 // The count takes a population count per block: the processor's own
 // instruction where it has one, not the library's loop.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
+#if !defined(__POPCNT__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
 TokenCounter

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ShortcutSweepTest : public testing::TestWithParam<QuadShape> {};
 
-// The long runs of the same comparison are made by hand with quad_arithmetic_check.
+// The long runs of the same comparison are quad_arithmetic_check's (label long).
 TEST_P(ShortcutSweepTest, RandomPairsAgreeWithTheSoftwareRoutine)
 {
     constexpr int pairs = 20000;
