@@ -16,6 +16,7 @@
 #include "number/number.h"
 #include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
+#include "number/text_in_buffer.h"
 
 namespace {
 
@@ -160,8 +161,7 @@ void convertInFile(benchmark::State& state, std::string (*make)(Random&))
         values.clear();
         for (std::string_view token : tokens) {
             Number number;
-            if (!convertTextShortcut(token, file, number))
-                number = convertText(std::string(token).c_str());
+            convertTextInBuffer(token, file, number);
             values.push_back(number);
         }
         benchmark::DoNotOptimize(values.data());

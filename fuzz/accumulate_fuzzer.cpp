@@ -20,24 +20,24 @@ namespace {
 // Hands out the input's bytes in order, zeros once they are used up.
 class Bytes {
 public:
-    explicit Bytes(std::span<const std::uint8_t> bytes) : rest_(bytes) {}
+    explicit Bytes(std::span<const std::uint8_t> bytes) : rest(bytes) {}
 
-    bool empty() const { return rest_.empty(); }
+    bool empty() const { return rest.empty(); }
 
     template <class T>
     T take()
     {
         std::uint8_t raw[sizeof(T)] = {};
-        std::size_t n = std::min(sizeof(T), rest_.size());
-        std::memcpy(raw, rest_.data(), n);
-        rest_ = rest_.subspan(n);
+        std::size_t n = std::min(sizeof(T), rest.size());
+        std::memcpy(raw, rest.data(), n);
+        rest = rest.subspan(n);
         T value;
         std::memcpy(&value, raw, sizeof value);
         return value;
     }
 
 private:
-    std::span<const std::uint8_t> rest_;
+    std::span<const std::uint8_t> rest;
 };
 
 // m * 2^e with a 16-bit m: e from -1100 to 1100 reaches subnormal and

@@ -26,7 +26,7 @@ constexpr std::size_t maxTokens = 100000;
 
 class Recipe {
 public:
-    explicit Recipe(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Recipe(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
 
     std::string file()
     {
@@ -34,7 +34,7 @@ public:
         const std::uint64_t seed = take(8);
         const std::size_t tokens = 2 + take(3) % (maxTokens - 1);
         std::vector<data_shapes::Placement> placements;
-        while (bytes_.size() >= 2) {
+        while (bytes.size() >= 2) {
             const std::string_view text = data_shapes::specials[take(1) % data_shapes::specials.size()];
             placements.push_back({tokenAt(take(1), tokens), text});
         }
@@ -46,9 +46,9 @@ private:
     std::uint64_t take(std::size_t count)
     {
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < count && !bytes_.empty(); ++i) {
-            value |= std::uint64_t{bytes_.front()} << (8 * i);
-            bytes_ = bytes_.subspan(1);
+        for (std::size_t i = 0; i < count && !bytes.empty(); ++i) {
+            value |= std::uint64_t{bytes.front()} << (8 * i);
+            bytes = bytes.subspan(1);
         }
         return value;
     }
@@ -65,7 +65,7 @@ private:
         return block * valuesPerBlock + choice % 3 - 1;
     }
 
-    std::span<const std::uint8_t> bytes_;
+    std::span<const std::uint8_t> bytes;
 };
 
 std::string fileOf(std::span<const std::uint8_t> input)

@@ -1,9 +1,11 @@
 // Text to Number: binary128 first, double mode whenever that is exact.
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "number/text_conversion.h"
 
@@ -66,4 +68,16 @@ Number convertText(const char* text)
         number.prec = PREC::DOUBLE;
     }
     return number;
+}
+
+Number convertText(std::string_view text)
+{
+    // Texts of data files are short: most are terminated in place on the stack.
+    constexpr std::size_t shortText = 127;
+    if (text.size() > shortText)
+        return convertText(std::string(text).c_str());
+    std::array<char, shortText + 1> terminated;
+    text.copy(terminated.data(), text.size());
+    terminated[text.size()] = '\0';
+    return convertText(terminated.data());
 }

@@ -9,10 +9,10 @@
 
 FileContents::~FileContents()
 {
-    if (!mapped_)
+    if (!mapped)
         return;
-    stopGuarding(mapped_);
-    munmap(const_cast<char*>(mapped_), mappedSize_);
+    stopGuarding(mapped);
+    munmap(const_cast<char*>(mapped), mappedSize);
 }
 
 bool FileContents::load(std::FILE* file)
@@ -20,7 +20,7 @@ bool FileContents::load(std::FILE* file)
     int fd = fileno(file);
     if (fd >= 0 && map(fd))
         return true;
-    return readAll(file, read_);
+    return readAll(file, readText);
 }
 
 // Maps a regular file whole, its pages made present at once. Anything that
@@ -32,12 +32,12 @@ bool FileContents::map(int fd)
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
         return false;
     auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped == MAP_FAILED)
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (pages == MAP_FAILED)
         return false;
-    guardMappedFile(mapped, size);
-    mapped_ = static_cast<const char*>(mapped);
-    mappedSize_ = size;
+    guardMappedFile(pages, size);
+    mapped = static_cast<const char*>(pages);
+    mappedSize = size;
     return true;
 }
 

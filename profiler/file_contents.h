@@ -20,14 +20,14 @@ public:
     // error, with errno telling why.
     bool load(std::FILE* file);
 
-    std::string_view text() const { return mapped_ ? std::string_view(mapped_, mappedSize_) : read_; }
+    std::string_view text() const { return mapped ? std::string_view(mapped, mappedSize) : readText; }
 
 private:
     bool map(int fd);
 
-    const char* mapped_ = nullptr;
-    std::size_t mappedSize_ = 0;
-    std::string read_;
+    const char* mapped = nullptr;
+    std::size_t mappedSize = 0;
+    std::string readText;
 };
 
 // Reads `file` from its current position to the end into `contents`.

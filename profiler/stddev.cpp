@@ -1,7 +1,6 @@
 #include "profiler/stddev.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -12,7 +11,7 @@
 #include "number/exact_double.h"
 #include "number/number.h"
 #include "number/shortcuts/add_values_and_squares.h"
-#include "number/shortcuts/text_conversion.h"
+#include "number/text_in_buffer.h"
 
 namespace {
 
@@ -20,34 +19,6 @@ struct Sums {
     Number sum;
     Number sumOfSquares;
 };
-
-// The shortcut reads the token's characters in place, and the bytes of the
-// file around it, which hold no more than the file and are as safe to read
-// as the token itself; every other text goes to the text constructor, which
-// reads up to a NUL that a view into the file lacks, so the token is copied
-// into a terminated buffer first. The value is written where it is kept,
-// which spares a copy of each value on the way.
-//
-// The general route stays out of line: inlined, its buffer and calls would
-// keep the shortcut's call out of the loop over the tokens, and cost every
-// token a call of its own (6 % of the user time of a file of integers).
-[[gnu::noinline]] void convertGenerally(std::string_view token, Number& value)
-{
-    if (token.size() > maxTokenLength) {
-        value = Number(std::string(token));
-        return;
-    }
-    std::array<char, maxTokenLength + 1> text;
-    token.copy(text.data(), token.size());
-    text[token.size()] = '\0';
-    value = Number(text.data());
-}
-
-void convertToken(std::string_view token, std::string_view file, Number& value)
-{
-    if (!convertTextShortcut(token, file, value))
-        convertGenerally(token, value);
-}
 
 // What may be read around a token: the whole file for a token list, the
 // token alone for a token of its own.
@@ -67,7 +38,7 @@ Iterator parseValues(const Tokens& tokens, Iterator token, std::span<Number> val
 {
     for (Number& value : values) {
         std::string_view text = *token;
-        convertToken(text, readableAround(tokens, text), value);
+        convertTextInBuffer(text, readableAround(tokens, text), value);
         ++token;
     }
     return token;

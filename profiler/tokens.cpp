@@ -67,32 +67,32 @@ public:
     void add(std::uint64_t nonBlank, const char* block)
     {
         addBits(nonBlank);
-        nulBytes_ |= nulMask64(block);
+        nulBytes |= nulMask64(block);
     }
-    std::size_t count() const { return count_ + piecesOf(run_); }
-    bool hasNul() const { return nulBytes_ != 0; }
+    std::size_t count() const { return counted + piecesOf(run); }
+    bool hasNul() const { return nulBytes != 0; }
 
 private:
     void addBits(std::uint64_t tokenBytes)
     {
         if (tokenBytes == ~std::uint64_t{0}) {
-            run_ += countingBlockSize;
+            run += countingBlockSize;
             return;
         }
         // The run carried in from the previous block ends inside this one.
         int lead = std::countr_one(tokenBytes);
-        count_ += piecesOf(run_ + static_cast<std::size_t>(lead));
+        counted += piecesOf(run + static_cast<std::size_t>(lead));
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
         std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
         int trail = std::countl_one(rest);
-        count_ += static_cast<std::size_t>(std::popcount(rest & ~(rest << 1)) - (trail > 0));
-        run_ = static_cast<std::size_t>(trail);
+        counted += static_cast<std::size_t>(std::popcount(rest & ~(rest << 1)) - (trail > 0));
+        run = static_cast<std::size_t>(trail);
     }
 
-    std::size_t count_ = 0;
-    std::size_t run_ = 0;  // non-blank bytes reaching the end of the last block
-    std::uint64_t nulBytes_ = 0;
+    std::size_t counted = 0;  // tokens of the runs that have ended
+    std::size_t run = 0;      // non-blank bytes reaching the end of the last block
+    std::uint64_t nulBytes = 0;
 };
 
 // One pass over the text in 64-byte blocks: the edges of the runs, written

@@ -41,15 +41,15 @@ public:
         // Like the conversion's NUL-terminated buffer, a piece ends at its first NUL byte.
         std::string_view operator*() const
         {
-            std::string_view piece(text_ + start_, std::min(end_ - start_, maxTokenLength));
-            return hasNul_ ? piece.substr(0, piece.find('\0')) : piece;
+            std::string_view piece(chars + start, std::min(end - start, maxTokenLength));
+            return hasNul ? piece.substr(0, piece.find('\0')) : piece;
         }
         Iterator& operator++()
         {
-            if (++index_ == count_)
+            if (++index == count)
                 return *this;
-            if (end_ - start_ > maxTokenLength)
-                start_ += maxTokenLength;  // the next piece of a long run
+            if (end - start > maxTokenLength)
+                start += maxTokenLength;  // the next piece of a long run
             else
                 nextRun();
             return *this;
@@ -60,41 +60,41 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+        bool operator==(const Iterator& other) const { return index == other.index; }
 
     private:
         void nextRun()
         {
-            start_ = nextEdge();
-            end_ = nextEdge();
+            start = nextEdge();
+            end = nextEdge();
         }
         std::size_t nextEdge()
         {
-            while (bits_ == 0) {
-                bits_ = *++word_;
-                wordStart_ += 64;
+            while (bits == 0) {
+                bits = *++word;
+                wordStart += 64;
             }
-            std::size_t at = wordStart_ + static_cast<std::size_t>(std::countr_zero(bits_));
-            bits_ &= bits_ - 1;
+            std::size_t at = wordStart + static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
             return at;
         }
 
-        const char* text_ = nullptr;
-        const std::uint64_t* word_ = nullptr;
-        std::uint64_t bits_ = 0;  // the edges of *word_ not yet taken
-        std::size_t wordStart_ = 0;
-        std::size_t start_ = 0;  // of the current piece
-        std::size_t end_ = 0;    // of the run it is a piece of
-        std::size_t index_ = 0;
-        std::size_t count_ = 0;
-        bool hasNul_ = false;
+        const char* chars = nullptr;
+        const std::uint64_t* word = nullptr;
+        std::uint64_t bits = 0;  // the edges of *word not yet taken
+        std::size_t wordStart = 0;
+        std::size_t start = 0;  // of the current piece
+        std::size_t end = 0;    // of the run it is a piece of
+        std::size_t index = 0;
+        std::size_t count = 0;
+        bool hasNul = false;
     };
 
     // The whole text the tokens are pieces of.
-    std::string_view text() const { return text_; }
-    std::size_t size() const { return count_; }
+    std::string_view text() const { return source; }
+    std::size_t size() const { return count; }
     Iterator begin() const { return {*this, 0}; }
-    Iterator end() const { return {*this, count_}; }
+    Iterator end() const { return {*this, count}; }
 
 private:
     // The `count` tokens of `text` whose runs begin and end at the set bits of
@@ -102,22 +102,22 @@ private:
     // splitting makes one: a count that disagreed with the bits would send
     // the walk past their end.
     TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul)
-        : text_(text), edges_(std::move(edges)), count_(count), hasNul_(hasNul)
+        : source(text), edges(std::move(edges)), count(count), hasNul(hasNul)
     {
     }
     friend TokenList splitTokenList(std::string_view text);
 
-    std::string_view text_;
-    Edges edges_;
-    std::size_t count_;
-    bool hasNul_;  // whether a piece may end early, at a NUL byte
+    std::string_view source;
+    Edges edges;
+    std::size_t count;
+    bool hasNul;  // whether a piece may end early, at a NUL byte
 };
 
 inline TokenList::Iterator::Iterator(const TokenList& list, std::size_t index)
-    : text_(list.text_.data()), word_(list.edges_.data()), index_(index), count_(list.count_), hasNul_(list.hasNul_)
+    : chars(list.source.data()), word(list.edges.data()), index(index), count(list.count), hasNul(list.hasNul)
 {
-    if (index_ < count_) {
-        bits_ = *word_;
+    if (index < count) {
+        bits = *word;
         nextRun();
     }
 }

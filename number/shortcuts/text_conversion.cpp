@@ -75,27 +75,27 @@ struct EndNul {
 template <typename End>
 class Scanner {
 public:
-    Scanner(const char* text, End end) : begin_(text), p_(text), end_(end) {}
+    Scanner(const char* text, End end) : first(text), next(text), limit(end) {}
 
-    bool atEnd() const { return end_.at(p_); }
+    bool atEnd() const { return limit.at(next); }
 
     bool take(char c)
     {
-        if (atEnd() || *p_ != c)
+        if (atEnd() || *next != c)
             return false;
-        ++p_;
+        ++next;
         return true;
     }
 
     bool takeEither(char a, char b)
     {
-        if (atEnd() || (*p_ != a && *p_ != b))
+        if (atEnd() || (*next != a && *next != b))
             return false;
-        ++p_;
+        ++next;
         return true;
     }
 
-    bool atDigit() const { return !atEnd() && isDigit(*p_); }
+    bool atDigit() const { return !atEnd() && isDigit(*next); }
 
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
@@ -104,28 +104,28 @@ public:
     // left, and the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
-        const char* start = p_;
+        const char* start = next;
         int count = 0;
-        for (; count < 8 && atDigit(); ++count, ++p_)
-            value = value * 10 + static_cast<unsigned char>(*p_ - '0');
+        for (; count < 8 && atDigit(); ++count, ++next)
+            value = value * 10 + static_cast<unsigned char>(*next - '0');
         if (count < 8)
-            return {start, p_};
+            return {start, next};
         if constexpr (std::is_same_v<End, EndPosition>) {
-            while (end_.end - p_ >= 8) {
+            while (limit.end - next >= 8) {
                 std::uint64_t word;
-                std::memcpy(&word, p_, sizeof word);
+                std::memcpy(&word, next, sizeof word);
                 if (nonDigitBytes(word) != 0)
                     break;
                 value = value * powersOfTen[8] + parseEightDigits(word);
-                p_ += 8;
+                next += 8;
             }
             DigitRun last;
             if (lastDigitsAtOnce(value, last))
-                return {start, p_};
+                return {start, next};
         }
-        for (; atDigit(); ++p_)
-            value = value * 10 + static_cast<unsigned char>(*p_ - '0');
-        return {start, p_};
+        for (; atDigit(); ++next)
+            value = value * 10 + static_cast<unsigned char>(*next - '0');
+        return {start, next};
     }
 
     // The digits up to the end of a view, when there are one to eight of them
@@ -136,15 +136,15 @@ public:
     bool lastDigitsAtOnce(std::uint64_t& value, DigitRun& run)
     {
         if constexpr (std::is_same_v<End, EndPosition>) {
-            long left = end_.end - p_;
-            if (left < 1 || left > 8 || end_.end - begin_ < 8)
+            long left = limit.end - next;
+            if (left < 1 || left > 8 || limit.end - first < 8)
                 return false;
-            std::uint64_t word = lastBytesWithZerosAhead(end_.end, left);
+            std::uint64_t word = lastBytesWithZerosAhead(limit.end, left);
             if (nonDigitBytes(word) != 0)
                 return false;
             value = value * powersOfTen[static_cast<std::size_t>(left)] + parseEightDigits(word);
-            run = {p_, end_.end};
-            p_ = end_.end;
+            run = {next, limit.end};
+            next = limit.end;
             return true;
         } else {
             return false;
@@ -160,15 +160,15 @@ public:
         if (!atDigit())
             return std::nullopt;
         int value = 0;
-        for (; atDigit(); ++p_)
-            value = value < exponentCap ? value * 10 + (*p_ - '0') : value;
+        for (; atDigit(); ++next)
+            value = value < exponentCap ? value * 10 + (*next - '0') : value;
         return negative ? -value : value;
     }
 
 private:
-    const char* begin_;
-    const char* p_;
-    End end_;
+    const char* first;
+    const char* next;
+    End limit;
 };
 
 std::uint64_t eightDigitsAt(const char* p)

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <string>
+#include <string_view>
+
+#include "number/text_in_buffer.h"
 #include "number_support.h"
 
 namespace {
@@ -30,6 +34,24 @@ TEST_P(TextConstruction, ChoosesModeValueAndBits)
     EXPECT_EQ(n.prec, c.prec);
     EXPECT_TRUE(sameValue(valueOf(n), c.value)) << quadText(valueOf(n));
     EXPECT_EQ(num_except, c.bits);
+}
+
+// The same characters as a token inside a data file: no NUL after them, and
+// other text on both sides that the conversion may read but must not take.
+Number convertedInBuffer(const std::string& text)
+{
+    std::string buffer = "7 " + text + "9\n";
+    Number n;
+    convertTextInBuffer(std::string_view(buffer).substr(2, text.size()), buffer, n);
+    return n;
+}
+
+TEST_P(TextConstruction, GivesTheSameInsideABuffer)
+{
+    const TextCase& c = GetParam();
+    Number n = convertedInBuffer(c.text);
+    EXPECT_EQ(num_except, c.bits);
+    EXPECT_TRUE(sameBits(n, Number(c.text))) << quadText(valueOf(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +138,21 @@ TEST_F(NumberTest, ExactDecimalTextsOfDoublesStayDouble)
         EXPECT_TRUE(sameValue(near.flt128, between)) << text;
     }
     EXPECT_EQ(num_except, 0);
+}
+
+// Texts longer than any token of a data file, and a NUL inside the text.
+TEST_F(NumberTest, TextsInABufferOfAnyLengthStopAtANul)
+{
+    std::string zeros(1000, '0');
+    for (const std::string& text :
+         {"0." + zeros + "1", zeros + "0x1p3", "1." + zeros + "x", std::string("12\0abc", 6)}) {
+        Number expected(text);
+        int expectedBits = num_except;
+        num_except = 0;
+        EXPECT_TRUE(sameBits(convertedInBuffer(text), expected)) << text.substr(0, 20);
+        EXPECT_EQ(num_except, expectedBits) << text.substr(0, 20);
+        num_except = 0;
+    }
 }
 
 TEST_F(NumberTest, StringConstructorStopsAtFirstNul)

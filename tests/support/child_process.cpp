@@ -41,13 +41,13 @@ private:
 };
 
 RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& argv)
-    : out_(std::make_unique<CaptureFile>()), err_(std::make_unique<CaptureFile>())
+    : out(std::make_unique<CaptureFile>()), err(std::make_unique<CaptureFile>())
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_->name(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_->name(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out->name(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err->name(), O_WRONLY | O_TRUNC, 0);
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -59,24 +59,24 @@ RunningChild::RunningChild(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         throw std::runtime_error("cannot start " + program);
-    pid_ = pid;
+    processId = pid;
 }
 
 RunningChild::~RunningChild()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    if (processId > 0) {
+        kill(processId, SIGKILL);
+        waitpid(processId, nullptr, 0);
     }
 }
 
 ChildOutcome RunningChild::wait()
 {
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(processId, &status, 0) < 0 && errno == EINTR) {
     }
-    pid_ = -1;
-    ChildOutcome outcome{out_->contents(), err_->contents()};
+    processId = -1;
+    ChildOutcome outcome{out->contents(), err->contents()};
     if (WIFEXITED(status))
         outcome.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status))

@@ -26,16 +26,16 @@ public:
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
 
-    int pid() const { return pid_; }
+    int pid() const { return processId; }
     // Waits for the end and collects what the child wrote.
     ChildOutcome wait();
 
 private:
     // Files rather than pipes, so that a child may write as much as it likes
     // while the test is busy with something other than reading.
-    std::unique_ptr<CaptureFile> out_;
-    std::unique_ptr<CaptureFile> err_;
-    int pid_ = -1;
+    std::unique_ptr<CaptureFile> out;
+    std::unique_ptr<CaptureFile> err;
+    int processId = -1;
 };
 
 // Runs argv[0] with argv as its whole argument vector and waits for it.
