@@ -20,7 +20,8 @@ namespace {
 
 // Of Qt Quick Controls the window uses only ApplicationWindow, which looks
 // the same in the Basic style, and Basic loads much faster than Fusion, the
-// default on Linux. A style chosen by the user still wins.
+// default on Linux (bench/startup/startup_bench.sh, run once with
+// QT_QUICK_CONTROLS_STYLE=Fusion). A style chosen by the user still wins.
 void preferBasicStyle()
 {
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))

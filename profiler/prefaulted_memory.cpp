@@ -16,8 +16,8 @@ constexpr std::size_t largeBlock = std::size_t{1} << 20;
 // would be faster still while the kernel has free ones at hand, but on a
 // virtual machine that hands free memory back to its host they are exactly
 // the blocks given back: a run that came a few seconds after the last one
-// then took a third of a second longer for its 480 MB of values than with
-// small pages.
+// then took a third of a second longer for a list of 480 MB than with small
+// pages (bench/profiler/compare.sh on ten million integers).
 void* allocatePrefaulted(std::size_t bytes)
 {
     if (bytes < largeBlock)

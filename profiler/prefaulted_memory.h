@@ -1,8 +1,8 @@
-// Memory for the profiler's two long lists, the tokens and the values. A list
-// of millions of entries is written once from front to back right after it is
-// reserved, so all its pages are wanted at once: one call that makes them
-// present costs less than a fault for each page, as long as the writing is
-// slower than the memory (a whole run of the profiler: 3 % less time; a loop
+// Memory for the profiler's token list. A list of millions of entries is
+// written once from front to back right after it is reserved, so all its
+// pages are wanted at once: one call that makes them present costs less than
+// a fault for each page, as long as the writing is slower than the memory (a
+// whole run of the profiler, bench/profiler/compare.sh: 3 % less time; a loop
 // that only stores values gains nothing, its stores then wait for memory).
 #pragma once
 

@@ -22,7 +22,8 @@ inline constexpr std::size_t maxTokenLength = 63;
 // one bit for each byte of the text, set where a run of non-blank bytes begins
 // or ends. That is an eighth of a byte per byte of text: a list of entries
 // took eight bytes per token, and its fresh memory, written once and read
-// once, cost more time than the work it saved.
+// once, cost more time than the work it saved (profiler_reading_bench, the
+// splitting of each shape, against the list it replaced).
 class TokenList {
 public:
     using Edges = std::vector<std::uint64_t, PrefaultedAllocator<std::uint64_t>>;
