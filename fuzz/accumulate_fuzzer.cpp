@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "accumulation_reference.h"
-#include "checks.h"
+#include "reference/accumulation_reference.h"
+#include "reference/checks.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "app/calcbridge.h"
-#include "checks.h"
 #include "expression/parser.h"
+#include "reference/checks.h"
 
 using fuzz::require;
 

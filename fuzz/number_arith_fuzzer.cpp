@@ -10,8 +10,8 @@
 #include <span>
 #include <utility>
 
-#include "checks.h"
 #include "number/shortcuts/quad_packed.h"
+#include "reference/checks.h"
 
 using fuzz::require;
 

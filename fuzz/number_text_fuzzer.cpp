@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "checks.h"
 #include "number/shortcuts/text_conversion.h"
-#include "tests/number/text_shapes.h"
+#include "reference/checks.h"
+#include "reference/text_shapes.h"
 
 using fuzz::require;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "checks.h"
 #include "expression/parser.h"
+#include "reference/checks.h"
 
 using fuzz::require;
 

@@ -10,12 +10,12 @@
 
 #include <sys/mman.h>
 
-#include "checks.h"
 #include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
-#include "profiler_reference.h"
+#include "reference/checks.h"
+#include "reference/profiler_reference.h"
 
 using fuzz::require;
 using profiler_reference::File;

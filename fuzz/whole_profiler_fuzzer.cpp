@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "checks.h"
-#include "data_shapes.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
-#include "profiler_reference.h"
+#include "reference/checks.h"
+#include "reference/data_shapes.h"
+#include "reference/profiler_reference.h"
 
 namespace {
 

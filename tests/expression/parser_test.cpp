@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "reference/number_values.h"
 #include "tests/support/case_names.h"
-#include "tests/support/number_values.h"
 
 namespace {
 

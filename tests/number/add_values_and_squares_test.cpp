@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fuzz/accumulation_reference.h"
 #include "number_support.h"
+#include "reference/accumulation_reference.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cfloat>
 
 #include "number_support.h"
-#include "operator_forms.h"
+#include "reference/operator_forms.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "number/number.h"
-#include "tests/support/number_values.h"
+#include "reference/number_values.h"
 
 // Every operation must leave the floating-point exception flags clear.
 inline int raisedFlags()

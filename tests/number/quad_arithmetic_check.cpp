@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "quad_shapes.h"
+#include "reference/number_values.h"
+#include "reference/quad_shapes.h"
 #include "tests/support/check_arguments.h"
-#include "tests/support/number_values.h"
 
 namespace {
 

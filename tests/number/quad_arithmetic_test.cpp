@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "number/shortcuts/enabled.h"
-#include "quad_shapes.h"
+#include "reference/number_values.h"
+#include "reference/quad_shapes.h"
 #include "tests/support/case_names.h"
-#include "tests/support/number_values.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
-#include "quad_shapes.h"
+#include "reference/quad_shapes.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "reference/text_shapes.h"
 #include "tests/support/check_arguments.h"
-#include "text_shapes.h"
 
 namespace {
 

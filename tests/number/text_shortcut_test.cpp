@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_shapes.h"
+#include "reference/text_shapes.h"
 
 namespace {
 

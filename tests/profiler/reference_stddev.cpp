@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/profiler_reference.h"
+#include "reference/profiler_reference.h"
 #include "tests/support/scratch_dir.h"
 
 int main(int argc, char** argv)

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fuzz/data_shapes.h"
-#include "fuzz/profiler_reference.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
+#include "reference/data_shapes.h"
+#include "reference/profiler_reference.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/data_shapes.h"
+#include "reference/data_shapes.h"
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,7 @@
 
 #include "number/shortcuts/text_conversion.h"
 #include "number/text_conversion.h"
-#include "tests/support/number_values.h"
+#include "number_values.h"
 
 namespace {
 

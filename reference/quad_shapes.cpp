@@ -9,10 +9,10 @@
 #include <optional>
 #include <utility>
 
-#include "fuzz/checks.h"
+#include "checks.h"
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
-#include "tests/support/number_values.h"
+#include "number_values.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Invariants shared by the fuzz targets. A broken invariant throws: under
-// libFuzzer the uncaught exception ends the run as a crash (its text is
-// printed) and the input is kept; the replay tests of the normal build report
-// it as a failure of the input that broke it.
+// Invariants shared by the fuzz targets and the references of this folder. A
+// broken invariant throws: under libFuzzer the uncaught exception ends the run
+// as a crash (its text is printed) and the input is kept; the replay tests of
+// the normal build report it as a failure of the input that broke it.
 #pragma once
 
 #include <cfenv>
