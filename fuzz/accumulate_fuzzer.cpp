@@ -124,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.empty())
         start.values.push_back(decodeValue(in));
     std::string difference = accumulation::mismatch(start);
-    fuzz::require(difference.empty(), difference.c_str());
+    checks::require(difference.empty(), difference.c_str());
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "expression/parser.h"
 #include "reference/checks.h"
 
-using fuzz::require;
+using checks::require;
 
 namespace {
 
@@ -47,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string shown = bridge.evaluate(expr).toStdString();
     const int reg = num_except;
-    require(fuzz::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
+    require(checks::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
     if (reg != 0) {
         require(shown == errorText(reg), "a set register shows as its error text");
         return 0;
     }
     // A value: at most ten characters behind the separator; an inf or nan
     // text comes from abs or neg of a non-finite value, which set no bit.
-    require(fuzz::isNumberText(shown, 10), "a clean register shows a number text cut to ten places");
+    require(checks::isNumberText(shown, 10), "a clean register shows a number text cut to ten places");
     require(shown == cutToTenPlaces(parsedText(expr.toStdString())), "the shown text is the value's text, cut");
     return 0;
 }

@@ -13,14 +13,14 @@
 #include "number/shortcuts/quad_packed.h"
 #include "reference/checks.h"
 
-using fuzz::require;
+using checks::require;
 
 namespace {
 
 void checkCleanExit(int reg)
 {
     require(fetestexcept(FE_ALL_EXCEPT) == 0, "floating-point flags are clear after the operation");
-    require(fuzz::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
+    require(checks::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
     require((reg & EXC_SYNTAX) == 0, "operations reset the register before they compute");
 }
 
@@ -125,7 +125,7 @@ int attemptBits(Arithmetic op, T a, T b)
     const T r = opaque(compute(op, opaque(a), opaque(b)));
     const int raised = fetestexcept(FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
-    return fuzz::registerBitsOf(raised, r);
+    return checks::registerBitsOf(raised, r);
 }
 
 using BinaryForm = Number (*)(Number& receiver, Number& argument);
@@ -177,7 +177,7 @@ Outcome apply(BinaryForm form, const Number& x, const Number& y)
 {
     Number receiver = x;
     Number argument = y;
-    fuzz::dirtyTheState();
+    checks::dirtyTheState();
     const Number result = form(receiver, argument);
     const int reg = num_except;
     checkCleanExit(reg);
@@ -187,7 +187,7 @@ Outcome apply(BinaryForm form, const Number& x, const Number& y)
 Outcome applyAliased(AliasedForm form, const Number& x)
 {
     Number both = x;
-    fuzz::dirtyTheState();
+    checks::dirtyTheState();
     const Number result = form(both);
     const int reg = num_except;
     checkCleanExit(reg);
@@ -223,7 +223,7 @@ void checkResultValue(const Operator& op, const Number& result, const Number& x,
     if (holdsNan(expected))
         require(holdsNan(result), "a NaN result where IEEE arithmetic gives one");
     else
-        require(fuzz::sameValue(result, expected), "the result is the IEEE result of its mode");
+        require(checks::sameValue(result, expected), "the result is the IEEE result of its mode");
 }
 
 // The register an operator must leave: the double attempt's bits, and when
@@ -240,13 +240,13 @@ int expectedRegister(const Operator& op, const Number& x, const Number& y)
 
 void checkResultMode(const Operator& op, const Outcome& out, const Number& x, const Number& y)
 {
-    require(fuzz::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
+    require(checks::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
     const bool bothDouble = x.prec == PREC::DOUBLE && y.prec == PREC::DOUBLE;
     const bool retried = bothDouble && (out.reg & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0;
     const PREC expected = bothDouble && !retried ? PREC::DOUBLE : PREC::FLT128;
     require(out.result.prec == expected, "result mode follows the operands and the retry");
     if (!op.compound)
-        require(fuzz::unusedFieldIsZero(out.result), "a binary operator zeroes the unused field");
+        require(checks::unusedFieldIsZero(out.result), "a binary operator zeroes the unused field");
     if (!bothDouble)
         require(out.receiver.prec == PREC::FLT128 && out.argument.prec == PREC::FLT128,
                 "a quad operand promotes the other one");
@@ -259,9 +259,9 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     checkResultMode(op, byLvalue, x, y);
     checkResultValue(op, byLvalue.result, x, y);
     require(byLvalue.reg == expectedRegister(op, x, y), "the register holds the bits of the attempt and retry");
-    require(fuzz::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
-    require(fuzz::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
-    require(fuzz::sameValue(byLvalue.argument, byRvalue.argument), "&& and & forms leave the same argument");
+    require(checks::sameValue(byLvalue.result, byRvalue.result), "&& and & forms give the same result");
+    require(checks::sameValue(byLvalue.receiver, byRvalue.receiver), "&& and & forms leave the same receiver");
+    require(checks::sameValue(byLvalue.argument, byRvalue.argument), "&& and & forms leave the same argument");
     require(byLvalue.reg == byRvalue.reg, "&& and & forms set the same register");
 
     // With one object on both sides, the retry must still start from the
@@ -269,7 +269,7 @@ void checkOperator(const Operator& op, const Number& x, const Number& y)
     const Outcome apart = apply(op.byLvalue, x, x);
     for (AliasedForm form : {op.aliasedLvalue, op.aliasedRvalue}) {
         const Outcome aliased = applyAliased(form, x);
-        require(fuzz::sameValue(aliased.result, apart.result), "x op x equals the same op on two copies");
+        require(checks::sameValue(aliased.result, apart.result), "x op x equals the same op on two copies");
         require(aliased.reg == apart.reg, "x op x sets the register as on two copies");
     }
 }
@@ -296,14 +296,14 @@ void checkFunction(const Function& f, const Number& x, const Number& y)
 {
     const Number operand = x;
     const Number argument = y;
-    fuzz::dirtyTheState();
+    checks::dirtyTheState();
     const Number result = f.call(operand, argument);
     const int reg = num_except;
     checkCleanExit(reg);
-    require(fuzz::sameValue(operand, x) && fuzz::sameValue(argument, y), "functions change no operand");
+    require(checks::sameValue(operand, x) && checks::sameValue(argument, y), "functions change no operand");
     require(f.setsBits || reg == 0, "abs and negate set no bit");
     require(result.prec == (f.alwaysQuad ? PREC::FLT128 : x.prec), "function result has its specified mode");
-    require(fuzz::unusedFieldIsZero(result), "function results zero the unused field");
+    require(checks::unusedFieldIsZero(result), "function results zero the unused field");
     if (f.setsBits)
         checkClassBits(result, reg);
 }
@@ -313,7 +313,7 @@ void checkFunction(const Function& f, const Number& x, const Number& y)
 void checkPromotion(const Number& before, const Number& after, PREC otherMode)
 {
     if (before.prec == otherMode || before.prec == PREC::FLT128) {
-        require(fuzz::sameValue(before, after), "a comparison writes nothing without a mode change");
+        require(checks::sameValue(before, after), "a comparison writes nothing without a mode change");
         return;
     }
     require(after.prec == PREC::FLT128, "a comparison promotes the double operand");

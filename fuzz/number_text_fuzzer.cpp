@@ -17,7 +17,7 @@
 #include "reference/checks.h"
 #include "reference/text_shapes.h"
 
-using fuzz::require;
+using checks::require;
 
 namespace {
 
@@ -74,7 +74,7 @@ void checkShortcut(bool taken, const Number& value, const Construction& referenc
         return;
     require(num_except == 0, form);
     require(reference.bits == 0, form);
-    require(fuzz::sameValue(value, reference.value), form);
+    require(checks::sameValue(value, reference.value), form);
 }
 
 void checkShortcuts(const std::uint8_t* data, std::size_t size, const std::string& bytes, const Construction& reference)
@@ -112,9 +112,9 @@ void checkFormatting(const Number& value)
     const Number before = value;
     const int reg = num_except;
     const std::string text = value.toString();
-    require(fuzz::isTrimmedNumberText(text), "toString gives a decimal, inf or nan text");
+    require(checks::isTrimmedNumberText(text), "toString gives a decimal, inf or nan text");
     require(num_except == reg, "toString leaves the register alone");
-    require(fuzz::sameValue(value, before), "toString leaves the number alone");
+    require(checks::sameValue(value, before), "toString leaves the number alone");
 }
 
 void checkText(const std::uint8_t* data, std::size_t size)
@@ -124,18 +124,18 @@ void checkText(const std::uint8_t* data, std::size_t size)
     num_except = 0;
     const Number fromChars(bytes.c_str());
     const int reg = num_except;
-    require(fuzz::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
+    require(checks::registerIsClean(reg), "register holds only bits 0x02 to 0x40");
     require((reg & ~textBits) == 0, "the text constructor sets only 0x04, 0x08 and 0x10");
-    require(fuzz::modeIsValid(fromChars.prec), "mode is FLT128 or DOUBLE");
+    require(checks::modeIsValid(fromChars.prec), "mode is FLT128 or DOUBLE");
 
     // The std::string form reads up to the first NUL and only adds bits.
     num_except = EXC_UNDERFLOW;
     const Number fromString(bytes);
     require(num_except == (EXC_UNDERFLOW | reg), "the std::string form or-s the same bits");
-    require(fuzz::sameValue(fromChars, fromString), "both text forms give the same number");
+    require(checks::sameValue(fromChars, fromString), "both text forms give the same number");
 
     const Construction reference = referenceConstruction(bytes.c_str());
-    require(fuzz::sameValue(fromChars, reference.value), "value and mode follow the conversion rule");
+    require(checks::sameValue(fromChars, reference.value), "value and mode follow the conversion rule");
     require(reg == reference.bits, "register bits follow the conversion rule");
 
     checkShortcuts(data, size, bytes, reference);

@@ -17,7 +17,7 @@
 #include "reference/checks.h"
 #include "reference/profiler_reference.h"
 
-using fuzz::require;
+using checks::require;
 using profiler_reference::File;
 using profiler_reference::openBytes;
 using profiler_reference::scanTokens;
@@ -50,7 +50,7 @@ std::string mappedBack(const std::string& bytes)
 void checkRun(const std::vector<std::string>& tokens)
 {
     const StddevRun run = runStddev(tokens);
-    require(fuzz::isTrimmedNumberText(run.result), "the deviation prints as a number text");
+    require(checks::isTrimmedNumberText(run.result), "the deviation prints as a number text");
     const PhaseTimes& t = run.times;
     require(t.parsing + t.accumulation + t.compute + t.formatting <= t.total, "the phases fit in the total");
     std::ostringstream report;

@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string result = runStddev(splitTokenList(bytes)).result;
     const std::string expected = profiler_reference::stddevText(tokens);
     if (result != expected)
-        throw fuzz::InvariantBroken("invariant broken: the profiler prints " + result + ", the reference " + expected);
+        throw checks::InvariantBroken("invariant broken: the profiler prints " + result + ", the reference " +
+                                      expected);
     return 0;
 }

@@ -44,7 +44,7 @@ inline Outcome run(Routine routine, const Start& start)
 {
     Outcome out{start.values, start.sum, start.sumOfSquares, 0, 0};
     if (start.dirty) {
-        fuzz::dirtyTheState();
+        checks::dirtyTheState();
     } else {
         std::feclearexcept(FE_ALL_EXCEPT);
         num_except = 0;

@@ -12,7 +12,7 @@
 
 #include "number/number.h"
 
-namespace fuzz {
+namespace checks {
 
 struct InvariantBroken : std::logic_error {
     using std::logic_error::logic_error;
@@ -121,4 +121,4 @@ inline bool isTrimmedNumberText(std::string_view text)
     return text.find('.') == std::string_view::npos || !text.ends_with('0');
 }
 
-}  // namespace fuzz
+}  // namespace checks

@@ -297,11 +297,11 @@ std::string operatorMismatch(Op op, __float128 a, Number b)
     __float128 wideB = valueOf(b);
     std::feclearexcept(FE_ALL_EXCEPT);
     __float128 r = reference(op, a, wideB);
-    int expected = fuzz::registerBitsOf(std::fetestexcept(FE_ALL_EXCEPT), r);
+    int expected = checks::registerBitsOf(std::fetestexcept(FE_ALL_EXCEPT), r);
     for (Form form : allForms) {
         Number receiver(a);
         Number argument = b;
-        fuzz::dirtyTheState();
+        checks::dirtyTheState();
         Number result = run(op, form, receiver, argument);
         int left = std::fetestexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
