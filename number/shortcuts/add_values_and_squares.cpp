@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "number/binary_format.h"
 #include "number/exact_double.h"
 #include "number/fpflags.h"
 #include "number/plain_results.h"
@@ -118,18 +119,21 @@ constexpr int noLowestBit = 1 << 20;
 
 [[gnu::always_inline]] inline SquareOfDouble squareOfDouble(double x)
 {
-    constexpr std::uint64_t implicitBit = std::uint64_t{1} << 52;
-    constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(2^53))
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    constexpr std::uint64_t exactLimit = std::uint64_t{1} << DoubleFormat::significandBits;
+    constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(exactLimit))
+    static_assert(largestOddWithExactSquare * largestOddWithExactSquare < exactLimit &&
+                  (largestOddWithExactSquare + 1) * (largestOddWithExactSquare + 1) > exactLimit);
+    std::uint64_t bits = DoubleFormat::bitsOf(x);
     if ((bits << 1) == 0)
         return {DoubleSquare::exact, noLowestBit};
-    int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    int exponent = DoubleFormat::exponentOfBits(bits) - DoubleFormat::exponentBias;
     if (exponent < -510 || exponent > 510)
         return {DoubleSquare::other, 0};
-    std::uint64_t significand = (bits & (implicitBit - 1)) | implicitBit;
+    std::uint64_t significand = (bits & DoubleFormat::fractionMask) | DoubleFormat::implicitBit;
     int trailingZeros = std::countr_zero(significand);
     bool exact = significand >> trailingZeros <= largestOddWithExactSquare;
-    return {exact ? DoubleSquare::exact : DoubleSquare::rounds, 2 * (exponent - 52 + trailingZeros)};
+    return {exact ? DoubleSquare::exact : DoubleSquare::rounds,
+            2 * (exponent - DoubleFormat::fractionBits + trailingZeros)};
 }
 
 [[gnu::always_inline]] inline DoubleSquare doubleSquare(double x)
@@ -280,7 +284,7 @@ int lowestBit(Value v)
 {
     Word high = (v.high & quad::packed::highFractionMask) | quad::packed::highImplicitBit;
     int trailingZeros = v.low != 0 ? std::countr_zero(v.low) : 64 + std::countr_zero(high);
-    return quad::packed::exponentOf(v) - quad::exponentBias - quad::fractionBits + trailingZeros;
+    return quad::packed::exponentOf(v) - QuadFormat::exponentBias - QuadFormat::fractionBits + trailingZeros;
 }
 
 // sumOfSquares + partial, where partial is the exact sum of squares of which
@@ -302,7 +306,7 @@ bool addedExactly(Value sumOfSquares, double partial, int lowestSquareBit, Value
     grown = quad::packed::fromQuad(quad::pack(result));
     int grid = std::min(lowestBit(sumOfSquares), lowestSquareBit);
     return quad::packed::isSafeExponent(result.exponent) &&
-           result.exponent - quad::exponentBias < grid + quad::fractionBits + 1;
+           result.exponent - QuadFormat::exponentBias < grid + QuadFormat::significandBits;
 }
 
 // Steps with a double sum, a binary128 sum of squares and squares exact in
@@ -465,7 +469,7 @@ bool absorbsFiniteValues(Value sum)
 {
     constexpr quad::packed::Word quietBit = quad::packed::Word{1} << (quad::packed::highFractionBits - 1);
     bool isInfinity = (sum.high & quad::packed::highFractionMask) == 0 && sum.low == 0;
-    return quad::packed::exponentOf(sum) == quad::exponentField && (isInfinity || (sum.high & quietBit) != 0);
+    return quad::packed::exponentOf(sum) == QuadFormat::infinityExponent && (isInfinity || (sum.high & quietBit) != 0);
 }
 
 // Sums that are NaNs or infinities in binary128 stay so for every finite
@@ -481,7 +485,7 @@ std::size_t absorbedRun(std::span<Number> values, const Number& sum, const Numbe
     std::size_t taken = 0;
     for (Number& x : values) {
         promoteInPlace(x);
-        if (quad::packed::exponentOf(quad::packed::fromQuad(x.flt128)) == quad::exponentField)
+        if (quad::packed::exponentOf(quad::packed::fromQuad(x.flt128)) == QuadFormat::infinityExponent)
             break;
         ++taken;
     }

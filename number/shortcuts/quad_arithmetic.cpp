@@ -1,7 +1,7 @@
 #include "number/shortcuts/quad_arithmetic.h"
 
-#include <bit>
-
+#include "number/binary_format.h"
+#include "number/quad_bits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_unpacked.h"
 
@@ -17,7 +17,7 @@ std::optional<__float128> fastSum(__float128 a, __float128 b)
 
 std::optional<__float128> fastDifference(__float128 a, __float128 b)
 {
-    return fastSum(a, quadFromBits(std::bit_cast<quad::Bits>(b) ^ quad::signBit));
+    return fastSum(a, quadFromBits(QuadFormat::bitsOf(b) ^ QuadFormat::signBit));
 }
 
 std::optional<__float128> fastProduct(__float128 a, __float128 b)
