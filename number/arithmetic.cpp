@@ -31,11 +31,11 @@ template <class Operation>
 std::optional<__float128> shortcut(__float128 a, __float128 b)
 {
     if constexpr (std::is_same_v<Operation, std::plus<>>)
-        return fastSum(a, b);
+        return sumIfPlain(a, b);
     else if constexpr (std::is_same_v<Operation, std::minus<>>)
-        return fastDifference(a, b);
+        return differenceIfPlain(a, b);
     else if constexpr (std::is_same_v<Operation, std::multiplies<>>)
-        return fastProduct(a, b);
+        return productIfPlain(a, b);
     else
         return std::nullopt;
 }

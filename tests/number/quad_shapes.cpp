@@ -152,11 +152,11 @@ std::optional<__float128> shortcut(Op op, __float128 a, __float128 b)
 {
     switch (op) {
         case Op::add:
-            return fastSum(a, b);
+            return sumIfPlain(a, b);
         case Op::subtract:
-            return fastDifference(a, b);
+            return differenceIfPlain(a, b);
         case Op::multiply:
-            return fastProduct(a, b);
+            return productIfPlain(a, b);
         case Op::divide:
             break;
     }
