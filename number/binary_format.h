@@ -46,10 +46,12 @@ template <class T>
 struct BinaryFormat;
 
 template <>
-struct BinaryFormat<double> : IeeeBinaryFormat<double, std::uint64_t, 52> {};
+struct BinaryFormat<double> : IeeeBinaryFormat<double, std::uint64_t, 52> {
+};
 
 template <>
-struct BinaryFormat<__float128> : IeeeBinaryFormat<__float128, UInt128, 112> {};
+struct BinaryFormat<__float128> : IeeeBinaryFormat<__float128, UInt128, 112> {
+};
 
 using DoubleFormat = BinaryFormat<double>;
 using QuadFormat = BinaryFormat<__float128>;

@@ -235,7 +235,8 @@ bool takesFastSums(Value sum)
     return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
 }
 
-// Double steps between two looks at the flags, which cost several ns each.
+// Double steps between two looks at the flags, which cost several ns each
+// (number_bench, flagAccess/readMxcsr).
 constexpr std::size_t stepsBetweenLooks = 256;
 
 // Keeps the double sums' additions between the clearing of the flags and
@@ -313,9 +314,10 @@ bool addedExactly(Value sumOfSquares, double partial, int lowestSquareBit, Value
 // double, with the squares summed in double and added to the sum of squares
 // once at the end: the same sums as one step after another where that
 // addedExactly. For data of integers, whose squares need a binary128 sum
-// once it passes 2^53, a binary128 addition a value cost twice the time of
-// the rest of a step. Returns how many steps it took, the sums moved on past
-// them; none where the flags or the last addition say otherwise.
+// once it passes 2^53, that is one binary128 addition a chunk in place of one
+// a value (accumulate_bench, accumulation/routine_double). Returns how many
+// steps it took, the sums moved on past them; none where the flags or the
+// last addition say otherwise.
 std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
 {
     double total = sums.total;
@@ -373,7 +375,7 @@ template <PREC squaresMode>
         std::size_t stepped = 0;
         std::size_t rounded = 0;
         for (Number& x : chunk) {
-            // A run of doubles waited a quarter of its time for the pages to come.
+            // Without it a run of doubles would wait for the first lines of every page.
             prefetchAPageAhead<Intent::read>(&x);
             bool squareRounds = false;
             if (!doubleStep<Route::fast>(x, local, squareRounds))

@@ -1,7 +1,7 @@
 // Binary128 addition, subtraction and multiplication in integer arithmetic,
 // for the usual case only: the software routines behind the __float128
-// operators read and write the exception flags on every call, which costs
-// more than the arithmetic itself.
+// operators read and write the exception flags on every call, several ns an
+// access (number_bench, flagAccess/*).
 #pragma once
 
 #include <optional>

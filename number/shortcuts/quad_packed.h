@@ -80,7 +80,7 @@ inline Value fromNormalDouble(double x)
 // Two-word arithmetic on plain 64-bit words: the compiler keeps them in
 // registers, where 128-bit integers often go through the stack, and it
 // shifts them with single-word shifts instead of the double-word ones (shld,
-// shrd), which take three times as long on AMD Zen 2.
+// shrd), which are slower on AMD Zen 2.
 inline Value plus(Value a, Value b)
 {
     Word low = a.low + b.low;
@@ -235,7 +235,7 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
 // it, wherever one of the three routes above gives it; else false. They go
 // from the most common case in such a run to the least. The first tests the
 // signs with a branch, which the sum of squares, always of one sign, never
-// misses: a branchless sum of either sign took a quarter longer on those.
+// misses.
 [[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
 {
     return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);

@@ -326,14 +326,13 @@ static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof
 // Writes the Number in three 16-byte stores, padding included. The caller
 // copies the result in 16-byte loads; a load that spans a narrower store, such
 // as the 8 bytes of `dbl` with its padding, cannot be forwarded from the store
-// and waits until it reaches the cache, which costs more than the conversion.
-// Like the general conversion, a double-mode result keeps its binary128 form
-// in the stale field.
+// and waits until it reaches the cache. Like the general conversion, a
+// double-mode result keeps its binary128 form in the stale field.
 //
 // The last 16 bytes, the mode and its padding, come from a table: built from
 // the constant, they were put together on the stack in two 8-byte stores and
 // read back in one load, which cannot be forwarded from them and waits until
-// both reach the cache: the slowest step of converting a short integer.
+// both reach the cache.
 alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
     {static_cast<std::int64_t>(PREC::FLT128), 0},
     {static_cast<std::int64_t>(PREC::DOUBLE), 0},
