@@ -126,7 +126,10 @@ constexpr int noLowestBit = 1 << 20;
     std::uint64_t bits = DoubleFormat::bitsOf(x);
     if ((bits << 1) == 0)
         return {DoubleSquare::exact, noLowestBit};
-    int exponent = DoubleFormat::exponentOfBits(bits) - DoubleFormat::exponentBias;
+    // Spelled out: through exponentOfBits, gcc 12 laid out the loops that
+    // inline this with the usual case, a nonzero x, off the straight line.
+    int exponent = static_cast<int>((bits >> DoubleFormat::fractionBits) & DoubleFormat::infinityExponent) -
+                   DoubleFormat::exponentBias;
     if (exponent < -510 || exponent > 510)
         return {DoubleSquare::other, 0};
     std::uint64_t significand = (bits & DoubleFormat::fractionMask) | DoubleFormat::implicitBit;
