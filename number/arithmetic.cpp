@@ -41,9 +41,9 @@ std::optional<__float128> shortcut(__float128 a, __float128 b)
 }
 
 // The usual outcome needs no reading of the flags, which costs several ns per
-// register (number_bench, flagAccess/*): the register stays 0 and the inexact flag is dropped by writing
-// back the cleared state. Everything else takes the full test, as every
-// outcome does where the shortcuts are off.
+// register (number_bench, flagAccess/*): the register stays 0 and the inexact
+// flag is dropped by writing back the cleared state. Everything else takes
+// the full test, as every outcome does where the shortcuts are off.
 template <class Operation, class T>
 Number tested(T a, T b, fpflags::State cleared)
 {

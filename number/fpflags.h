@@ -69,9 +69,9 @@ inline void dropRaisedSince(State cleared)
 // nothing in this system changes, and no x87 flag. Writing MXCSR costs well
 // under a ns and reading it several (number_bench, flagAccess/writeMxcsr
 // against flagAccess/readMxcsr), so it is written without a look; the x87
-// status word has no cheap blind clear (fnclex, flagAccess/clearX87, costs
-// more than fnstsw, flagAccess/readBoth less readMxcsr), so it is read and
-// cleared only where a flag is set.
+// status word has no cheap blind clear (fnclex costs more than fnstsw:
+// flagAccess/clearX87 against flagAccess/readBoth), so it is read and cleared
+// only where a flag is set.
 inline State clearAll()
 {
     constexpr State cleared{0x1f80, 0};
