@@ -41,7 +41,7 @@ std::string digits(Random& random, int count)
     return text;
 }
 
-std::string decimalDigits(unsigned __int128 value)
+std::string decimalDigits(UInt128 value)
 {
     std::string text;
     do {
@@ -52,14 +52,14 @@ std::string decimalDigits(unsigned __int128 value)
 }
 
 // A value below 2^bits, of that bit width most of the time.
-unsigned __int128 randomBits(Random& random, int bits)
+UInt128 randomBits(Random& random, int bits)
 {
-    unsigned __int128 value = random();
+    UInt128 value = random();
     value = value << 64 | random();
     if (bits < 128)
-        value &= (static_cast<unsigned __int128>(1) << bits) - 1;
+        value &= (static_cast<UInt128>(1) << bits) - 1;
     if (bits > 0 && coin(random))
-        value |= static_cast<unsigned __int128>(1) << (bits - 1);
+        value |= static_cast<UInt128>(1) << (bits - 1);
     return value;
 }
 
@@ -107,7 +107,7 @@ std::string longDecimalText(Random& random)
 std::string binaryFractionText(Random& random)
 {
     int j = uniform(random, 1, 27);
-    unsigned __int128 scaled = randomBits(random, uniform(random, 1, 60));
+    UInt128 scaled = randomBits(random, uniform(random, 1, 60));
     for (int i = 0; i < j; ++i)
         scaled *= 5;
     return withPoint(decimalDigits(scaled), static_cast<std::size_t>(j));
@@ -235,8 +235,8 @@ std::string timesPower(std::string number, int base, int count)
 // digits, then as NearHalfway says.
 std::string halfwayShapeText(Random& random)
 {
-    int bits = coin(random) ? 114 : 113;
-    unsigned __int128 odd = randomBits(random, bits) | 1 | static_cast<unsigned __int128>(1) << (bits - 1);
+    int bits = coin(random) ? QuadFormat::significandBits + 1 : QuadFormat::significandBits;
+    UInt128 odd = randomBits(random, bits) | 1 | static_cast<UInt128>(1) << (bits - 1);
     auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
     int amount = variant == NearHalfway::cut ? uniform(random, 30, 120) : uniform(random, 0, 20);
     return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);
@@ -343,7 +343,7 @@ std::string randomNumberText(Random& random)
     return randomText(pick(random, shapeList), random);
 }
 
-std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount)
+std::string nearHalfwayText(UInt128 odd, int j, NearHalfway variant, int amount)
 {
     std::string exact = timesPower(decimalDigits(odd), j > 0 ? 2 : 5, std::abs(j));
     long exponent = j > 0 ? 0 : j;  // the value is exact * 10^exponent

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "number/binary_format.h"
+
 enum class TextShape {
     integer,         // up to 22 digits, sometimes with leading zeros
     signedInteger,   // the same behind a - or +
@@ -42,7 +44,7 @@ enum class NearHalfway {
     above,
     below
 };
-std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount);
+std::string nearHalfwayText(UInt128 odd, int j, NearHalfway variant, int amount);
 
 // Compares Number(text) with the general conversion, both fields bit for bit,
 // the mode and the register bits; and the shortcut, given the characters of

@@ -1,11 +1,11 @@
 #include "number/shortcuts/quad_arithmetic.h"
 
-#include <bit>
-
+#include "number/binary_format.h"
+#include "number/quad_bits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_unpacked.h"
 
-std::optional<__float128> fastSum(__float128 a, __float128 b)
+std::optional<__float128> sumIfPlain(__float128 a, __float128 b)
 {
     if constexpr (!shortcutsEnabled)
         return std::nullopt;
@@ -15,12 +15,12 @@ std::optional<__float128> fastSum(__float128 a, __float128 b)
     return quad::pack(sum);
 }
 
-std::optional<__float128> fastDifference(__float128 a, __float128 b)
+std::optional<__float128> differenceIfPlain(__float128 a, __float128 b)
 {
-    return fastSum(a, quadFromBits(std::bit_cast<quad::Bits>(b) ^ quad::signBit));
+    return sumIfPlain(a, quadFromBits(QuadFormat::bitsOf(b) ^ QuadFormat::signBit));
 }
 
-std::optional<__float128> fastProduct(__float128 a, __float128 b)
+std::optional<__float128> productIfPlain(__float128 a, __float128 b)
 {
     if constexpr (!shortcutsEnabled)
         return std::nullopt;

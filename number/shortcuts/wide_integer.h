@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-using UInt128 = unsigned __int128;
+#include "number/binary_format.h"
 
 struct UInt256 {
     UInt128 high;
