@@ -6,8 +6,10 @@
 #include <cfenv>
 #include <string>
 
-#include "number/fpflags.h"
+#include "number/internal/fpflags.h"
 #include "number/number.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <span>
 #include <utility>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
 #include "reference/checks.h"
+
+using namespace number_internal;
 
 using checks::require;
 

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/text_conversion.h"
 #include "reference/checks.h"
 #include "reference/text_shapes.h"
+
+using namespace number_internal;
 
 using checks::require;
 

@@ -5,11 +5,13 @@
 #include <optional>
 #include <type_traits>
 
-#include "number/operation.h"
-#include "number/plain_results.h"
-#include "number/promotion.h"
+#include "number/internal/operation.h"
+#include "number/internal/plain_results.h"
+#include "number/internal/promotion.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_arithmetic.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "number/format_functions.h"
-#include "number/operation.h"
+#include "number/internal/format_functions.h"
+#include "number/internal/operation.h"
+
+using namespace number_internal;
 
 namespace {
 

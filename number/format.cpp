@@ -4,8 +4,10 @@
 #include <string>
 
 #include "number/decimal_separator.h"
-#include "number/format_functions.h"
+#include "number/internal/format_functions.h"
 #include "number/number.h"
+
+using namespace number_internal;
 
 namespace {
 

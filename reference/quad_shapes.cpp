@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "checks.h"
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number_values.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "number/internal/text_conversion.h"
 #include "number/shortcuts/text_conversion.h"
-#include "number/text_conversion.h"
 #include "number_values.h"
+
+using namespace number_internal;
 
 namespace {
 

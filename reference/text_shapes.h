@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 
 enum class TextShape {
     integer,         // up to 22 digits, sometimes with leading zeros
@@ -44,7 +44,7 @@ enum class NearHalfway {
     above,
     below
 };
-std::string nearHalfwayText(UInt128 odd, int j, NearHalfway variant, int amount);
+std::string nearHalfwayText(number_internal::UInt128 odd, int j, NearHalfway variant, int amount);
 
 // Compares Number(text) with the general conversion, both fields bit for bit,
 // the mode and the register bits; and the shortcut, given the characters of

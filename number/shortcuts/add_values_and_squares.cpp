@@ -1,4 +1,4 @@
-#include "number/shortcuts/add_values_and_squares.h"
+#include "number/add_values_and_squares.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,15 +7,17 @@
 #include <type_traits>
 #include <utility>
 
-#include "number/binary_format.h"
 #include "number/exact_double.h"
-#include "number/fpflags.h"
-#include "number/plain_results.h"
-#include "number/promotion.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/fpflags.h"
+#include "number/internal/plain_results.h"
+#include "number/internal/promotion.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+using namespace number_internal;
 
 namespace {
 

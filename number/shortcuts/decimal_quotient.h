@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_to_quad.h"
+
+namespace number_internal {
 
 namespace decimal_quotient {
 
@@ -94,3 +96,5 @@ inline std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
 }
 
 }  // namespace decimal_quotient
+
+}  // namespace number_internal

@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_quotient.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -109,3 +111,5 @@ UInt128 decimalToQuadBits(UInt128 m, int e)
     }
     return roundAndPack(e > 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
 }
+
+}  // namespace number_internal

@@ -5,8 +5,10 @@
 
 #include <bit>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/wide_integer.h"
+
+namespace number_internal {
 
 // The exponents for which the integer arithmetic below stays exact.
 inline constexpr int minShortcutDecimalExponent = -54;  // 2 * 5^54 < 2^128
@@ -37,3 +39,5 @@ inline UInt128 integerToQuadBits(UInt128 m)
     return static_cast<UInt128>(QuadFormat::exponentBias + top) << QuadFormat::fractionBits |
            ((m << (QuadFormat::fractionBits - top)) & QuadFormat::fractionMask);
 }
+
+}  // namespace number_internal

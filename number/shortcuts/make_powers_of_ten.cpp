@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/powers_of_ten.h"
+
+using namespace number_internal;
 
 namespace {
 

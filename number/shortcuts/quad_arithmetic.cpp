@@ -1,9 +1,11 @@
 #include "number/shortcuts/quad_arithmetic.h"
 
-#include "number/binary_format.h"
-#include "number/quad_bits.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+namespace number_internal {
 
 std::optional<__float128> sumIfPlain(__float128 a, __float128 b)
 {
@@ -29,3 +31,5 @@ std::optional<__float128> productIfPlain(__float128 a, __float128 b)
         return std::nullopt;
     return quad::pack(product);
 }
+
+}  // namespace number_internal

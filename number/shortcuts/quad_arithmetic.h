@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace number_internal {
+
 // Each returns the correctly rounded result where the operation is plain in
 // the sense of plain_results.h, raising nothing but inexact, which sets no
 // register bit: the usual case of quad_unpacked.h. For every other case the
@@ -13,3 +15,5 @@
 std::optional<__float128> sumIfPlain(__float128 a, __float128 b);
 std::optional<__float128> differenceIfPlain(__float128 a, __float128 b);
 std::optional<__float128> productIfPlain(__float128 a, __float128 b);
+
+}  // namespace number_internal

@@ -21,8 +21,10 @@
 #include <cstring>
 #include <utility>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+namespace number_internal {
 
 namespace quad::packed {
 
@@ -275,3 +277,5 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
 }
 
 }  // namespace quad::packed
+
+}  // namespace number_internal

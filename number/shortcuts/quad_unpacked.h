@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "number/binary_format.h"
-#include "number/quad_bits.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
+
+namespace number_internal {
 
 namespace quad {
 
@@ -140,3 +142,5 @@ inline int leadingBit(UInt128 m)
 }
 
 }  // namespace quad
+
+}  // namespace number_internal

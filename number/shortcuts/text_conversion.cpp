@@ -18,14 +18,16 @@
 #include <optional>
 #include <type_traits>
 
-#include "number/binary_format.h"
-#include "number/quad_bits.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/wide_decimal_to_quad.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -573,3 +575,5 @@ bool convertTextShortcut(const char* text, Number& out)
         return false;
     return convert(text, EndNul{}, out);
 }
+
+}  // namespace number_internal

@@ -14,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/powers_of_ten.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -77,3 +79,5 @@ std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits)
     UInt128 fraction = significand & QuadFormat::fractionMask;
     return (static_cast<UInt128>(QuadFormat::exponentBias + exponent) << QuadFormat::fractionBits) + fraction + up;
 }
+
+}  // namespace number_internal

@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 #include "reference/quad_shapes.h"
 #include "tests/support/case_names.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -18,6 +18,8 @@
 
 #include "reference/text_shapes.h"
 
+using namespace number_internal;
+
 namespace {
 
 struct TextCase {

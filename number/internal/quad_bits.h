@@ -7,7 +7,9 @@
 
 #include <emmintrin.h>
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
+
+namespace number_internal {
 
 // Through an SSE register: a store of two halves followed by the 16-byte load
 // of the result cannot be forwarded and stalls the caller.
@@ -33,3 +35,5 @@ inline UInt128 quadBitsOfDouble(double x)
     std::uint64_t high = (bits & sign) | (magnitude == 0 ? 0 : (magnitude >> shiftDown) + rebias);
     return static_cast<UInt128>(high) << 64 | (bits << widenedFractionShift);
 }
+
+}  // namespace number_internal

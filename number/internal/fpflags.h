@@ -13,6 +13,8 @@
 
 #include <cfenv>
 
+namespace number_internal {
+
 namespace fpflags {
 
 // The flag bits of MXCSR and of the x87 status word coincide with FE_*.
@@ -91,3 +93,5 @@ inline void opaque(T& value)
 }
 
 }  // namespace fpflags
+
+}  // namespace number_internal

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace number_internal {
+
 // The 128-bit unsigned integer: the bits of a binary128 value, and the
 // integer arithmetic that builds them.
 using UInt128 = unsigned __int128;
@@ -72,3 +74,5 @@ static_assert(DoubleFormat::exponentOf(1.0) == DoubleFormat::exponentBias &&
               DoubleFormat::bitsOf(-0.0) == DoubleFormat::signBit);
 static_assert(QuadFormat::exponentOf(__float128{1}) == QuadFormat::exponentBias &&
               QuadFormat::bitsOf(-__float128{0}) == QuadFormat::signBit);
+
+}  // namespace number_internal

@@ -9,6 +9,8 @@
 
 #include "number/number.h"
 
+namespace number_internal {
+
 namespace formats {
 
 inline double nearestInteger(double x)
@@ -79,3 +81,5 @@ inline const char* fixedConversionBuilder(__float128)
 }
 
 }  // namespace formats
+
+}  // namespace number_internal

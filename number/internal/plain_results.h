@@ -2,7 +2,9 @@
 // raised no flag but inexact, so that nobody needs to read the flags after them.
 #pragma once
 
-#include "number/binary_format.h"
+#include "number/internal/binary_format.h"
+
+namespace number_internal {
 
 namespace plain {
 
@@ -48,3 +50,5 @@ bool isPlainOperation(T a, T b, T result)
 }
 
 }  // namespace plain
+
+}  // namespace number_internal
