@@ -257,49 +257,22 @@ std::string writtenDoubleText(Random& random)
     return buffer;
 }
 
-struct Shape {
-    TextShape shape;
-    const char* name;
-    std::string (*make)(Random&);
+constexpr TextShape shapes[] = {
+    {"integer", integerText},                 // up to 22 digits, sometimes with leading zeros
+    {"signed integer", signedIntegerText},    // the same behind a - or +
+    {"short decimal", shortDecimalText},      // up to 7 and 6 digits around the point
+    {"long decimal", longDecimalText},        // 20 to 37 significant digits, leading and trailing zeros
+    {"binary fraction", binaryFractionText},  // q / 2^j written out exactly: exact in double
+    {"scaled integer", scaledIntegerText},    // up to 19 digits of every bit width, 1 to 30 behind the point
+    {"printed double", printedDoubleText},    // on or right next to a double
+    {"exponent", exponentText},               // up to 36 digits of every bit width with e or E, exponents -70 to 70
+    {"zero", zeroText},                       // signed zeros, with points and exponents
+    {"decorated", decoratedText},             // blanks, hexadecimal, words, junk, huge exponents
+    {"wide exponent", wideExponentText},      // up to 38 digits, exponents across and beyond the binary128 range
+    {"long digits", longDigitsText},          // 39 to 90 significant digits, runs of zeros, an optional exponent
+    {"near halfway", halfwayShapeText},       // on, just above and just below the half way points of binary128
+    {"written double", writtenDoubleText},    // doubles of every exponent written out to 16 up to all their digits
 };
-
-constexpr std::array<Shape, 14> shapes{{
-    {TextShape::integer, "integer", integerText},
-    {TextShape::signedInteger, "signed integer", signedIntegerText},
-    {TextShape::shortDecimal, "short decimal", shortDecimalText},
-    {TextShape::longDecimal, "long decimal", longDecimalText},
-    {TextShape::binaryFraction, "binary fraction", binaryFractionText},
-    {TextShape::scaledInteger, "scaled integer", scaledIntegerText},
-    {TextShape::printedDouble, "printed double", printedDoubleText},
-    {TextShape::exponent, "exponent", exponentText},
-    {TextShape::zero, "zero", zeroText},
-    {TextShape::decorated, "decorated", decoratedText},
-    {TextShape::wideExponent, "wide exponent", wideExponentText},
-    {TextShape::longDigits, "long digits", longDigitsText},
-    {TextShape::nearHalfway, "near halfway", halfwayShapeText},
-    {TextShape::writtenDouble, "written double", writtenDoubleText},
-}};
-
-constexpr std::array<TextShape, shapes.size()> shapeList = [] {
-    std::array<TextShape, shapes.size()> list{};
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        list[i] = shapes[i].shape;
-    return list;
-}();
-
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            if (shapes[i].shape != static_cast<TextShape>(i))
-                return false;
-        return true;
-    }(),
-    "the table lists the shapes in their order");
-
-const Shape& entryOf(TextShape shape)
-{
-    return shapes[static_cast<std::size_t>(shape)];
-}
 
 std::string describe(const Number& number, int bits)
 {
@@ -327,22 +300,12 @@ std::string routeMismatch(const std::string& text, const char* where, bool taken
 
 std::span<const TextShape> allTextShapes()
 {
-    return shapeList;
-}
-
-const char* nameOf(TextShape shape)
-{
-    return entryOf(shape).name;
-}
-
-std::string randomText(TextShape shape, Random& random)
-{
-    return entryOf(shape).make(random);
+    return shapes;
 }
 
 std::string randomNumberText(Random& random)
 {
-    return randomText(pick(random, shapeList), random);
+    return pick(random, shapes).make(random);
 }
 
 std::string nearHalfwayText(UInt128 odd, int j, NearHalfway variant, int amount)
