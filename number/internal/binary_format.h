@@ -66,6 +66,10 @@ using QuadFormat = BinaryFormat<__float128>;
 inline constexpr int widenedExponentRebias = QuadFormat::exponentBias - DoubleFormat::exponentBias;
 inline constexpr int widenedFractionShift = QuadFormat::fractionBits - DoubleFormat::fractionBits;
 
+// Binary128 bits as two 64-bit words: the high one holds the sign, the
+// exponent and the top 48 bits of the fraction, the low one the rest.
+inline constexpr int quadHighFractionBits = QuadFormat::fractionBits - 64;
+
 // Checks of the description, evaluated where the header is read: so gcc
 // instantiates the helpers before the inline shortcuts that call them, which
 // it then inlines as it did the expressions written out; instantiated at the

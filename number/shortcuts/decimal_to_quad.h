@@ -32,8 +32,8 @@ inline UInt128 integerToQuadBits(UInt128 m)
         int top = 63 - std::countl_zero(low);
         std::uint64_t fraction = low << (63 - top) << 1;  // the bits below the leading one, at the top
         auto exponent = static_cast<std::uint64_t>(QuadFormat::exponentBias + top);
-        std::uint64_t high = exponent << (QuadFormat::fractionBits - 64) | fraction >> 16;
-        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 48);
+        std::uint64_t high = exponent << quadHighFractionBits | fraction >> (64 - quadHighFractionBits);
+        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << quadHighFractionBits);
     }
     int top = std::bit_width(m) - 1;
     return static_cast<UInt128>(QuadFormat::exponentBias + top) << QuadFormat::fractionBits |

@@ -35,7 +35,7 @@ struct Value {
     Word low;   // the other 64 fraction bits
 };
 
-constexpr int highFractionBits = QuadFormat::fractionBits - 64;
+constexpr int highFractionBits = quadHighFractionBits;
 constexpr Word highFractionMask = (Word{1} << highFractionBits) - 1;
 constexpr Word highImplicitBit = Word{1} << highFractionBits;
 

@@ -103,8 +103,8 @@ public:
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
     // first eight one by one, which is quickest for the short runs of most
-    // texts; beyond them, in a view, eight at a time while eight bytes are
-    // left, and the last few at once when the view ends with them.
+    // texts (text_conversion_bench, integer_* and shortDecimal_*); beyond them, in a view, eight at a time while eight
+    // bytes are left, and the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
         const char* start = next;
@@ -184,7 +184,8 @@ std::uint64_t eightDigitsAt(const char* p)
 // Up to 38 digits: sixteen at a time where a run has sixteen left, then
 // eight, and the last few of a run of eight or more in one load that ends
 // with the run. Each step multiplies the 128-bit value once, and the steps
-// follow each other, so the fewer the quicker.
+// follow each other, so the fewer the quicker (text_conversion_bench,
+// digits36_* and integer63_*).
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
