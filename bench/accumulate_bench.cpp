@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "number/add_values_and_squares.h"
 #include "number/number.h"
-#include "number/shortcuts/add_values_and_squares.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+using namespace number_internal;
 
 namespace {
 

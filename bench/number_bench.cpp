@@ -6,7 +6,10 @@
 #include <cfenv>
 #include <string>
 
+#include "number/internal/fpflags.h"
 #include "number/number.h"
+
+using namespace number_internal;
 
 namespace {
 
@@ -106,6 +109,21 @@ void flagHandling(benchmark::State& state, bool raiseInexact)
 }
 BENCHMARK_CAPTURE(flagHandling, clean, false);
 BENCHMARK_CAPTURE(flagHandling, inexact, true);
+
+// Each access to the flags on its own: a read of MXCSR, a read of both
+// registers, a blind write of MXCSR, a clear of the x87 status word (fnclex)
+// and the clearing at the start of every operation.
+template <class Access>
+void flagAccess(benchmark::State& state, Access access)
+{
+    for (auto _ : state)
+        access();
+}
+BENCHMARK_CAPTURE(flagAccess, readMxcsr, [] { benchmark::DoNotOptimize(fpflags::readAfterDoubleArithmetic()); });
+BENCHMARK_CAPTURE(flagAccess, readBoth, [] { benchmark::DoNotOptimize(fpflags::read()); });
+BENCHMARK_CAPTURE(flagAccess, writeMxcsr, [] { fpflags::dropRaisedSince(fpflags::State{0x1f80, 0}); });
+BENCHMARK_CAPTURE(flagAccess, clearX87, [] { fpflags::clear(fpflags::State{0x1f80, FE_INEXACT}); });
+BENCHMARK_CAPTURE(flagAccess, clearAll, [] { benchmark::DoNotOptimize(fpflags::clearAll()); });
 
 // What glibc's own calls would cost in the same place.
 void glibcFlagHandling(benchmark::State& state)

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "number/internal/text_conversion.h"
 #include "number/number.h"
 #include "number/shortcuts/text_conversion.h"
-#include "number/text_conversion.h"
 #include "number/text_in_buffer.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -10,8 +10,11 @@
 #include <span>
 #include <utility>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
 #include "reference/checks.h"
+
+using namespace number_internal;
 
 using checks::require;
 
@@ -32,13 +35,12 @@ constexpr std::size_t operandSize = 17;
 // one bit of the significand.
 __float128 sparseQuadFrom(const std::uint8_t* bits)
 {
-    using Bits = unsigned __int128;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&signAndExponent, bits, sizeof signAndExponent);
-    Bits all = Bits{signAndExponent} << 112;
+    UInt128 all = UInt128{signAndExponent} << QuadFormat::fractionBits;
     for (int i = 2; i < 16; ++i) {
         if (bits[i] != 0)
-            all |= Bits{1} << (bits[i] % 112);
+            all |= UInt128{1} << (bits[i] % QuadFormat::fractionBits);
     }
     __float128 q = 0;
     std::memcpy(&q, &all, sizeof q);

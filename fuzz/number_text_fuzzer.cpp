@@ -13,9 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/text_conversion.h"
 #include "reference/checks.h"
 #include "reference/text_shapes.h"
+
+using namespace number_internal;
 
 using checks::require;
 
@@ -150,10 +153,10 @@ constexpr std::size_t halfwayDescription = 20;
 
 std::string nearHalfwayTextOf(const std::uint8_t* data)
 {
-    unsigned __int128 odd = 0;
+    UInt128 odd = 0;
     std::memcpy(&odd, data, 15);
-    const int bits = 113 + (data[15] & 1);
-    const unsigned __int128 top = static_cast<unsigned __int128>(1) << (bits - 1);
+    const int bits = QuadFormat::significandBits + (data[15] & 1);
+    const UInt128 top = static_cast<UInt128>(1) << (bits - 1);
     odd = (odd & (top - 1)) | top | 1;
     const int j = (data[16] | data[17] << 8) % 511 - 180;
     const auto variant = static_cast<NearHalfway>(data[18] % 4);

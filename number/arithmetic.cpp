@@ -5,11 +5,13 @@
 #include <optional>
 #include <type_traits>
 
-#include "number/operation.h"
-#include "number/plain_results.h"
-#include "number/promotion.h"
+#include "number/internal/operation.h"
+#include "number/internal/plain_results.h"
+#include "number/internal/promotion.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_arithmetic.h"
+
+using namespace number_internal;
 
 namespace {
 
@@ -31,19 +33,19 @@ template <class Operation>
 std::optional<__float128> shortcut(__float128 a, __float128 b)
 {
     if constexpr (std::is_same_v<Operation, std::plus<>>)
-        return fastSum(a, b);
+        return sumIfPlain(a, b);
     else if constexpr (std::is_same_v<Operation, std::minus<>>)
-        return fastDifference(a, b);
+        return differenceIfPlain(a, b);
     else if constexpr (std::is_same_v<Operation, std::multiplies<>>)
-        return fastProduct(a, b);
+        return productIfPlain(a, b);
     else
         return std::nullopt;
 }
 
 // The usual outcome needs no reading of the flags, which costs several ns per
-// register: the register stays 0 and the inexact flag is dropped by writing
-// back the cleared state. Everything else takes the full test, as every
-// outcome does where the shortcuts are off.
+// register (number_bench, flagAccess/*): the register stays 0 and the inexact
+// flag is dropped by writing back the cleared state. Everything else takes
+// the full test, as every outcome does where the shortcuts are off.
 template <class Operation, class T>
 Number tested(T a, T b, fpflags::State cleared)
 {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <utility>
 
-#include "number/fpflags.h"
-#include "number/promotion.h"
+#include "number/internal/fpflags.h"
+#include "number/internal/promotion.h"
+
+using namespace number_internal;
 
 namespace {
 

@@ -1,45 +1,14 @@
 // Factorial: a descending product for counts, gamma(x + 1) for the rest.
 #include <cfenv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "number/operation.h"
+#include "number/internal/format_functions.h"
+#include "number/internal/operation.h"
+
+using namespace number_internal;
 
 namespace {
-
-double nearestInteger(double x)
-{
-    return std::round(x);
-}
-__float128 nearestInteger(__float128 x)
-{
-    return roundq(x);
-}
-double snappedToInteger(double x)
-{
-    return roundError(x);
-}
-__float128 snappedToInteger(__float128 x)
-{
-    return roundErrorq(x);
-}
-bool isInfinite(double x)
-{
-    return std::isinf(x);
-}
-bool isInfinite(__float128 x)
-{
-    return isinfq(x);
-}
-double gammaFunction(double x)
-{
-    return Gamma(x);
-}
-__float128 gammaFunction(__float128 x)
-{
-    return Gammaq(x);
-}
 
 // Counts beyond 32 bits are clamped and flagged as an invalid operation.
 template <class T>
@@ -60,7 +29,7 @@ T descendingProduct(std::uint32_t n)
     T product = 1;
     for (; n > 1; --n) {
         product = product * T(n);
-        if (isInfinite(product))
+        if (formats::isInfinite(product))
             break;
     }
     return product;
@@ -86,19 +55,19 @@ T pole()
 template <class T>
 bool isNearInteger(T x, T nearest)
 {
-    return snappedToInteger(x) == nearest && !isInfinite(x);
+    return formats::snappedToInteger(x) == nearest && !formats::isInfinite(x);
 }
 
 template <class T>
 T factorialOf(T x)
 {
-    T nearest = nearestInteger(x);
+    T nearest = formats::nearestInteger(x);
     bool nearInteger = isNearInteger(x, nearest);
     if (x >= 0 && nearInteger)
         return descendingProduct<T>(countOf(nearest));
     if (nearInteger && nearest <= -1)
         return pole<T>();
-    return gammaFunction(x + 1);
+    return formats::gamma(x + 1);
 }
 
 template <class T>

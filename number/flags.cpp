@@ -1,9 +1,11 @@
 // The error register and its translation from the exception flags.
 #include <cmath>
 
-#include "number/fpflags.h"
+#include "number/internal/fpflags.h"
+#include "number/internal/operation.h"
 #include "number/number.h"
-#include "number/operation.h"
+
+using namespace number_internal;
 
 int num_except = 0;
 
@@ -39,7 +41,7 @@ int classBits(const Number& number)
 
 }  // namespace
 
-void recordOutcome(const Number& result, fpflags::State state)
+void number_internal::recordOutcome(const Number& result, fpflags::State state)
 {
     num_except |= flagBits(fpflags::raised(state)) | classBits(result);
     fpflags::clear(state);

@@ -1,7 +1,9 @@
 // Absolute value, negation, power and root.
 #include <cmath>
 
-#include "number/operation.h"
+#include "number/internal/operation.h"
+
+using namespace number_internal;
 
 Number Number::abs() const
 {

@@ -1,7 +1,9 @@
 // Change of mode, conversions and comparisons; the value constructors are
 // inline in the header.
 #include "number/number.h"
-#include "number/promotion.h"
+#include "number/internal/promotion.h"
+
+using namespace number_internal;
 
 // A number already in mode p keeps its value and its fields as they are.
 void Number::setPrecision(PREC p)

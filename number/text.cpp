@@ -1,6 +1,8 @@
 // The text constructors.
+#include "number/internal/text_conversion.h"
 #include "number/shortcuts/text_conversion.h"
-#include "number/text_conversion.h"
+
+using namespace number_internal;
 
 namespace {
 

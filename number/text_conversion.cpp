@@ -7,7 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "number/text_conversion.h"
+#include "number/internal/text_conversion.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -81,3 +83,5 @@ Number convertText(std::string_view text)
     terminated[text.size()] = '\0';
     return convertText(terminated.data());
 }
+
+}  // namespace number_internal

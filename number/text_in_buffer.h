@@ -4,9 +4,9 @@
 
 #include <string_view>
 
+#include "number/internal/text_conversion.h"
 #include "number/number.h"
 #include "number/shortcuts/text_conversion.h"
-#include "number/text_conversion.h"
 
 // Stores into `out` the Number that Number(const char*) gives for the same
 // characters, up to a NUL among them, and or-s the same bits into num_except.
@@ -18,6 +18,6 @@
 // shortcut, and writes each value where its caller keeps it.
 inline void convertTextInBuffer(std::string_view text, std::string_view buffer, Number& out)
 {
-    if (!convertTextShortcut(text, buffer, out))
-        out = convertText(text);
+    if (!number_internal::convertTextShortcut(text, buffer, out))
+        out = number_internal::convertText(text);
 }

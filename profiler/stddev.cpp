@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "number/add_values_and_squares.h"
 #include "number/exact_double.h"
 #include "number/number.h"
-#include "number/shortcuts/add_values_and_squares.h"
 #include "number/text_in_buffer.h"
 
 namespace {

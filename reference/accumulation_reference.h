@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "checks.h"
+#include "number/add_values_and_squares.h"
 #include "number/number.h"
-#include "number/shortcuts/add_values_and_squares.h"
 
 namespace accumulation {
 

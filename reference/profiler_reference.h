@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "number/internal/text_conversion.h"
 #include "number/number.h"
-#include "number/text_conversion.h"
 
 namespace profiler_reference {
 
@@ -101,7 +101,7 @@ inline std::string stddevText(const std::vector<std::string>& tokens)
     Number sum(0.0);
     Number sumOfSquares(0.0);
     for (const std::string& token : tokens) {
-        Number x = convertText(token.c_str());
+        Number x = number_internal::convertText(token.c_str());
         mendedAddTo(sum, x);
         Number square = mended<std::multiplies<>>(x, x);
         mendedAddTo(sumOfSquares, square);

@@ -10,22 +10,18 @@
 #include <utility>
 
 #include "checks.h"
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number_values.h"
 
+using namespace number_internal;
+
 namespace {
 
-using Bits = unsigned __int128;
-
-constexpr int fractionBits = 112;
-constexpr int exponentBias = 16383;
-constexpr int maxNormalExponent = 0x7ffe;
-constexpr Bits fractionMask = (Bits{1} << fractionBits) - 1;
-
-Bits randomBits(std::mt19937_64& random)
+UInt128 randomBits(std::mt19937_64& random)
 {
-    return (Bits{random()} << 64) | random();
+    return (UInt128{random()} << 64) | random();
 }
 
 int uniform(std::mt19937_64& random, int low, int high)
@@ -33,10 +29,10 @@ int uniform(std::mt19937_64& random, int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random);
 }
 
-__float128 compose(bool negative, int exponent, Bits fraction)
+__float128 compose(bool negative, int exponent, UInt128 fraction)
 {
-    return std::bit_cast<__float128>((Bits{negative} << 127) | (Bits(exponent) << fractionBits) |
-                                     (fraction & fractionMask));
+    return std::bit_cast<__float128>((UInt128{negative} << 127) | (UInt128(exponent) << QuadFormat::fractionBits) |
+                                     (fraction & QuadFormat::fractionMask));
 }
 
 bool coin(std::mt19937_64& random)
@@ -46,15 +42,15 @@ bool coin(std::mt19937_64& random)
 
 int clampNormal(int exponent)
 {
-    return exponent < 1 ? 1 : exponent > maxNormalExponent ? maxNormalExponent : exponent;
+    return exponent < 1 ? 1 : exponent > QuadFormat::maxNormalExponent ? QuadFormat::maxNormalExponent : exponent;
 }
 
 // A fraction whose significand has only its top `kept` bits of 113 random.
-Bits shortFraction(std::mt19937_64& random, int kept)
+UInt128 shortFraction(std::mt19937_64& random, int kept)
 {
-    int zeros = 113 - kept;
-    Bits fraction = randomBits(random) & fractionMask;
-    return zeros >= 112 ? 0 : fraction >> zeros << zeros;
+    int zeros = QuadFormat::significandBits - kept;
+    UInt128 fraction = randomBits(random) & QuadFormat::fractionMask;
+    return zeros >= QuadFormat::fractionBits ? 0 : fraction >> zeros << zeros;
 }
 
 __float128 randomNormal(std::mt19937_64& random, int exponent)
@@ -64,7 +60,7 @@ __float128 randomNormal(std::mt19937_64& random, int exponent)
 
 __float128 anyNormal(std::mt19937_64& random)
 {
-    return randomNormal(random, uniform(random, 1, maxNormalExponent));
+    return randomNormal(random, uniform(random, 1, QuadFormat::maxNormalExponent));
 }
 
 __float128 withExponent(std::mt19937_64& random, int exponent)
@@ -77,11 +73,13 @@ std::pair<__float128, __float128> nearBounds(Op op, std::mt19937_64& random)
     bool low = coin(random);
     if (op == Op::multiply) {
         // ea + eb - bias lands within a few binades of either end.
-        int ea = uniform(random, 1, maxNormalExponent);
-        int target = low ? uniform(random, -3, 5) : uniform(random, maxNormalExponent - 5, maxNormalExponent + 3);
-        return {withExponent(random, ea), withExponent(random, target - ea + exponentBias)};
+        int ea = uniform(random, 1, QuadFormat::maxNormalExponent);
+        int target = low ? uniform(random, -3, 5)
+                         : uniform(random, QuadFormat::maxNormalExponent - 5, QuadFormat::maxNormalExponent + 3);
+        return {withExponent(random, ea), withExponent(random, target - ea + QuadFormat::exponentBias)};
     }
-    int e = low ? uniform(random, 1, 6) : uniform(random, maxNormalExponent - 4, maxNormalExponent);
+    int e =
+        low ? uniform(random, 1, 6) : uniform(random, QuadFormat::maxNormalExponent - 4, QuadFormat::maxNormalExponent);
     return {withExponent(random, e), withExponent(random, e - uniform(random, 0, 3))};
 }
 
@@ -91,34 +89,34 @@ std::pair<__float128, __float128> quadPair(QuadShape shape, Op op, std::mt19937_
         case QuadShape::randomBits:
             return {std::bit_cast<__float128>(randomBits(random)), std::bit_cast<__float128>(randomBits(random))};
         case QuadShape::closeExponents: {
-            int e = uniform(random, 1, maxNormalExponent);
+            int e = uniform(random, 1, QuadFormat::maxNormalExponent);
             return {withExponent(random, e), withExponent(random, e + uniform(random, -3, 3))};
         }
         case QuadShape::cancellation: {
-            Bits a = std::bit_cast<Bits>(anyNormal(random));
+            UInt128 a = std::bit_cast<UInt128>(anyNormal(random));
             int low = uniform(random, 0, 113);
-            Bits mask = low == 0 ? 0 : (Bits{1} << low) - 1;
-            Bits b = ((a & ~mask) | (randomBits(random) & mask)) & ~(Bits{1} << 127);
-            b |= Bits{coin(random)} << 127;
+            UInt128 mask = low == 0 ? 0 : (UInt128{1} << low) - 1;
+            UInt128 b = ((a & ~mask) | (randomBits(random) & mask)) & ~(UInt128{1} << 127);
+            b |= UInt128{coin(random)} << 127;
             return {std::bit_cast<__float128>(a), std::bit_cast<__float128>(b)};
         }
         case QuadShape::carries: {
-            int e = uniform(random, 1, maxNormalExponent);
-            auto nearOnes = [&] { return fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
+            int e = uniform(random, 1, QuadFormat::maxNormalExponent);
+            auto nearOnes = [&] { return QuadFormat::fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
             return {compose(coin(random), e, nearOnes()),
                     compose(coin(random), clampNormal(e - uniform(random, 0, 2)), nearOnes())};
         }
         case QuadShape::nearBounds:
             return nearBounds(op, random);
         case QuadShape::shortSignificands: {
-            int e = uniform(random, 1, maxNormalExponent);
-            int eb = op == Op::multiply ? uniform(random, 1, maxNormalExponent)
+            int e = uniform(random, 1, QuadFormat::maxNormalExponent);
+            int eb = op == Op::multiply ? uniform(random, 1, QuadFormat::maxNormalExponent)
                                         : clampNormal(e - uniform(random, -120, 120));
-            return {compose(coin(random), e, shortFraction(random, uniform(random, 1, 113))),
-                    compose(coin(random), eb, shortFraction(random, uniform(random, 1, 113)))};
+            return {compose(coin(random), e, shortFraction(random, uniform(random, 1, QuadFormat::significandBits))),
+                    compose(coin(random), eb, shortFraction(random, uniform(random, 1, QuadFormat::significandBits)))};
         }
         case QuadShape::halfUnitAddends: {
-            int e = uniform(random, 200, maxNormalExponent);
+            int e = uniform(random, 200, QuadFormat::maxNormalExponent);
             return {randomNormal(random, e),
                     compose(coin(random), e - uniform(random, 110, 118), shortFraction(random, uniform(random, 1, 8)))};
         }
@@ -156,11 +154,11 @@ std::optional<__float128> shortcut(Op op, __float128 a, __float128 b)
 {
     switch (op) {
         case Op::add:
-            return fastSum(a, b);
+            return sumIfPlain(a, b);
         case Op::subtract:
-            return fastDifference(a, b);
+            return differenceIfPlain(a, b);
         case Op::multiply:
-            return fastProduct(a, b);
+            return productIfPlain(a, b);
         case Op::divide:
             break;
     }
@@ -219,7 +217,7 @@ const char* nameOf(Op op)
 
 std::string hexBits(__float128 x)
 {
-    Bits bits = std::bit_cast<Bits>(x);
+    UInt128 bits = std::bit_cast<UInt128>(x);
     char text[40];
     std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(bits >> 64),
                   static_cast<unsigned long long>(bits));

@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "number/internal/text_conversion.h"
 #include "number/shortcuts/text_conversion.h"
-#include "number/text_conversion.h"
 #include "number_values.h"
+
+using namespace number_internal;
 
 namespace {
 
@@ -41,7 +43,7 @@ std::string digits(Random& random, int count)
     return text;
 }
 
-std::string decimalDigits(unsigned __int128 value)
+std::string decimalDigits(UInt128 value)
 {
     std::string text;
     do {
@@ -52,14 +54,14 @@ std::string decimalDigits(unsigned __int128 value)
 }
 
 // A value below 2^bits, of that bit width most of the time.
-unsigned __int128 randomBits(Random& random, int bits)
+UInt128 randomBits(Random& random, int bits)
 {
-    unsigned __int128 value = random();
+    UInt128 value = random();
     value = value << 64 | random();
     if (bits < 128)
-        value &= (static_cast<unsigned __int128>(1) << bits) - 1;
+        value &= (static_cast<UInt128>(1) << bits) - 1;
     if (bits > 0 && coin(random))
-        value |= static_cast<unsigned __int128>(1) << (bits - 1);
+        value |= static_cast<UInt128>(1) << (bits - 1);
     return value;
 }
 
@@ -107,7 +109,7 @@ std::string longDecimalText(Random& random)
 std::string binaryFractionText(Random& random)
 {
     int j = uniform(random, 1, 27);
-    unsigned __int128 scaled = randomBits(random, uniform(random, 1, 60));
+    UInt128 scaled = randomBits(random, uniform(random, 1, 60));
     for (int i = 0; i < j; ++i)
         scaled *= 5;
     return withPoint(decimalDigits(scaled), static_cast<std::size_t>(j));
@@ -235,8 +237,8 @@ std::string timesPower(std::string number, int base, int count)
 // digits, then as NearHalfway says.
 std::string halfwayShapeText(Random& random)
 {
-    int bits = coin(random) ? 114 : 113;
-    unsigned __int128 odd = randomBits(random, bits) | 1 | static_cast<unsigned __int128>(1) << (bits - 1);
+    int bits = coin(random) ? QuadFormat::significandBits + 1 : QuadFormat::significandBits;
+    UInt128 odd = randomBits(random, bits) | 1 | static_cast<UInt128>(1) << (bits - 1);
     auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
     int amount = variant == NearHalfway::cut ? uniform(random, 30, 120) : uniform(random, 0, 20);
     return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);
@@ -255,49 +257,22 @@ std::string writtenDoubleText(Random& random)
     return buffer;
 }
 
-struct Shape {
-    TextShape shape;
-    const char* name;
-    std::string (*make)(Random&);
+constexpr TextShape shapes[] = {
+    {"integer", integerText},                 // up to 22 digits, sometimes with leading zeros
+    {"signed integer", signedIntegerText},    // the same behind a - or +
+    {"short decimal", shortDecimalText},      // up to 7 and 6 digits around the point
+    {"long decimal", longDecimalText},        // 20 to 37 significant digits, leading and trailing zeros
+    {"binary fraction", binaryFractionText},  // q / 2^j written out exactly: exact in double
+    {"scaled integer", scaledIntegerText},    // up to 19 digits of every bit width, 1 to 30 behind the point
+    {"printed double", printedDoubleText},    // on or right next to a double
+    {"exponent", exponentText},               // up to 36 digits of every bit width with e or E, exponents -70 to 70
+    {"zero", zeroText},                       // signed zeros, with points and exponents
+    {"decorated", decoratedText},             // blanks, hexadecimal, words, junk, huge exponents
+    {"wide exponent", wideExponentText},      // up to 38 digits, exponents across and beyond the binary128 range
+    {"long digits", longDigitsText},          // 39 to 90 significant digits, runs of zeros, an optional exponent
+    {"near halfway", halfwayShapeText},       // on, just above and just below the half way points of binary128
+    {"written double", writtenDoubleText},    // doubles of every exponent written out to 16 up to all their digits
 };
-
-constexpr std::array<Shape, 14> shapes{{
-    {TextShape::integer, "integer", integerText},
-    {TextShape::signedInteger, "signed integer", signedIntegerText},
-    {TextShape::shortDecimal, "short decimal", shortDecimalText},
-    {TextShape::longDecimal, "long decimal", longDecimalText},
-    {TextShape::binaryFraction, "binary fraction", binaryFractionText},
-    {TextShape::scaledInteger, "scaled integer", scaledIntegerText},
-    {TextShape::printedDouble, "printed double", printedDoubleText},
-    {TextShape::exponent, "exponent", exponentText},
-    {TextShape::zero, "zero", zeroText},
-    {TextShape::decorated, "decorated", decoratedText},
-    {TextShape::wideExponent, "wide exponent", wideExponentText},
-    {TextShape::longDigits, "long digits", longDigitsText},
-    {TextShape::nearHalfway, "near halfway", halfwayShapeText},
-    {TextShape::writtenDouble, "written double", writtenDoubleText},
-}};
-
-constexpr std::array<TextShape, shapes.size()> shapeList = [] {
-    std::array<TextShape, shapes.size()> list{};
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        list[i] = shapes[i].shape;
-    return list;
-}();
-
-static_assert(
-    [] {
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            if (shapes[i].shape != static_cast<TextShape>(i))
-                return false;
-        return true;
-    }(),
-    "the table lists the shapes in their order");
-
-const Shape& entryOf(TextShape shape)
-{
-    return shapes[static_cast<std::size_t>(shape)];
-}
 
 std::string describe(const Number& number, int bits)
 {
@@ -325,25 +300,15 @@ std::string routeMismatch(const std::string& text, const char* where, bool taken
 
 std::span<const TextShape> allTextShapes()
 {
-    return shapeList;
-}
-
-const char* nameOf(TextShape shape)
-{
-    return entryOf(shape).name;
-}
-
-std::string randomText(TextShape shape, Random& random)
-{
-    return entryOf(shape).make(random);
+    return shapes;
 }
 
 std::string randomNumberText(Random& random)
 {
-    return randomText(pick(random, shapeList), random);
+    return pick(random, shapes).make(random);
 }
 
-std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount)
+std::string nearHalfwayText(UInt128 odd, int j, NearHalfway variant, int amount)
 {
     std::string exact = timesPower(decimalDigits(odd), j > 0 ? 2 : 5, std::abs(j));
     long exponent = j > 0 ? 0 : j;  // the value is exact * 10^exponent

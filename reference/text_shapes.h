@@ -6,27 +6,16 @@
 #include <span>
 #include <string>
 
-enum class TextShape {
-    integer,         // up to 22 digits, sometimes with leading zeros
-    signedInteger,   // the same behind a - or +
-    shortDecimal,    // up to 7 and 6 digits around the point
-    longDecimal,     // 20 to 37 significant digits, leading and trailing zeros
-    binaryFraction,  // q / 2^j written out exactly: exact in double
-    scaledInteger,   // up to 19 digits of every bit width, 1 to 30 behind the point
-    printedDouble,   // on or right next to a double
-    exponent,        // up to 36 digits of every bit width with e or E and exponents -70 to 70
-    zero,            // signed zeros, with points and exponents
-    decorated,       // blanks, hexadecimal, words, junk, huge exponents
-    wideExponent,    // up to 38 digits with exponents across and beyond the binary128 range
-    longDigits,      // 39 to 90 significant digits, with runs of zeros and an optional exponent
-    nearHalfway,     // on, just above and just below the half way points and values of binary128
-    writtenDouble,   // doubles of every exponent written out to 16 up to all of their digits
+#include "number/internal/binary_format.h"
+
+// A shape of number text: its name and a generator of random texts of it.
+struct TextShape {
+    const char* name;
+    std::string (*make)(std::mt19937_64& random);
 };
 
+// Every shape, in one table: a shape added there is taken by every check.
 std::span<const TextShape> allTextShapes();
-const char* nameOf(TextShape shape);
-
-std::string randomText(TextShape shape, std::mt19937_64& random);
 
 // A text of a shape drawn at random.
 std::string randomNumberText(std::mt19937_64& random);
@@ -42,7 +31,7 @@ enum class NearHalfway {
     above,
     below
 };
-std::string nearHalfwayText(unsigned __int128 odd, int j, NearHalfway variant, int amount);
+std::string nearHalfwayText(number_internal::UInt128 odd, int j, NearHalfway variant, int amount);
 
 // Compares Number(text) with the general conversion, both fields bit for bit,
 // the mode and the register bits; and the shortcut, given the characters of

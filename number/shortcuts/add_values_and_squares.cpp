@@ -1,4 +1,4 @@
-#include "number/shortcuts/add_values_and_squares.h"
+#include "number/add_values_and_squares.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,13 +8,16 @@
 #include <utility>
 
 #include "number/exact_double.h"
-#include "number/fpflags.h"
-#include "number/plain_results.h"
-#include "number/promotion.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/fpflags.h"
+#include "number/internal/plain_results.h"
+#include "number/internal/promotion.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/page_ahead.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+using namespace number_internal;
 
 namespace {
 
@@ -118,18 +121,24 @@ constexpr int noLowestBit = 1 << 20;
 
 [[gnu::always_inline]] inline SquareOfDouble squareOfDouble(double x)
 {
-    constexpr std::uint64_t implicitBit = std::uint64_t{1} << 52;
-    constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(2^53))
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    constexpr std::uint64_t exactLimit = std::uint64_t{1} << DoubleFormat::significandBits;
+    constexpr std::uint64_t largestOddWithExactSquare = 94906265;  // floor(sqrt(exactLimit))
+    static_assert(largestOddWithExactSquare * largestOddWithExactSquare < exactLimit &&
+                  (largestOddWithExactSquare + 1) * (largestOddWithExactSquare + 1) > exactLimit);
+    std::uint64_t bits = DoubleFormat::bitsOf(x);
     if ((bits << 1) == 0)
         return {DoubleSquare::exact, noLowestBit};
-    int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    // Spelled out: through exponentOfBits, gcc 12 laid out the loops that
+    // inline this with the usual case, a nonzero x, off the straight line.
+    int exponent = static_cast<int>((bits >> DoubleFormat::fractionBits) & DoubleFormat::infinityExponent) -
+                   DoubleFormat::exponentBias;
     if (exponent < -510 || exponent > 510)
         return {DoubleSquare::other, 0};
-    std::uint64_t significand = (bits & (implicitBit - 1)) | implicitBit;
+    std::uint64_t significand = (bits & DoubleFormat::fractionMask) | DoubleFormat::implicitBit;
     int trailingZeros = std::countr_zero(significand);
     bool exact = significand >> trailingZeros <= largestOddWithExactSquare;
-    return {exact ? DoubleSquare::exact : DoubleSquare::rounds, 2 * (exponent - 52 + trailingZeros)};
+    return {exact ? DoubleSquare::exact : DoubleSquare::rounds,
+            2 * (exponent - DoubleFormat::fractionBits + trailingZeros)};
 }
 
 [[gnu::always_inline]] inline DoubleSquare doubleSquare(double x)
@@ -231,7 +240,8 @@ bool takesFastSums(Value sum)
     return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
 }
 
-// Double steps between two looks at the flags, which cost several ns each.
+// Double steps between two looks at the flags, which cost several ns each
+// (number_bench, flagAccess/readMxcsr).
 constexpr std::size_t stepsBetweenLooks = 256;
 
 // Keeps the double sums' additions between the clearing of the flags and
@@ -280,7 +290,7 @@ int lowestBit(Value v)
 {
     Word high = (v.high & quad::packed::highFractionMask) | quad::packed::highImplicitBit;
     int trailingZeros = v.low != 0 ? std::countr_zero(v.low) : 64 + std::countr_zero(high);
-    return quad::packed::exponentOf(v) - quad::exponentBias - quad::fractionBits + trailingZeros;
+    return quad::packed::exponentOf(v) - QuadFormat::exponentBias - QuadFormat::fractionBits + trailingZeros;
 }
 
 // sumOfSquares + partial, where partial is the exact sum of squares of which
@@ -302,16 +312,17 @@ bool addedExactly(Value sumOfSquares, double partial, int lowestSquareBit, Value
     grown = quad::packed::fromQuad(quad::pack(result));
     int grid = std::min(lowestBit(sumOfSquares), lowestSquareBit);
     return quad::packed::isSafeExponent(result.exponent) &&
-           result.exponent - quad::exponentBias < grid + quad::fractionBits + 1;
+           result.exponent - QuadFormat::exponentBias < grid + QuadFormat::significandBits;
 }
 
 // Steps with a double sum, a binary128 sum of squares and squares exact in
 // double, with the squares summed in double and added to the sum of squares
 // once at the end: the same sums as one step after another where that
 // addedExactly. For data of integers, whose squares need a binary128 sum
-// once it passes 2^53, a binary128 addition a value cost twice the time of
-// the rest of a step. Returns how many steps it took, the sums moved on past
-// them; none where the flags or the last addition say otherwise.
+// once it passes 2^53, that is one binary128 addition a chunk in place of one
+// a value (accumulate_bench, accumulation/routine_double). Returns how many
+// steps it took, the sums moved on past them; none where the flags or the
+// last addition say otherwise.
 std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
 {
     double total = sums.total;
@@ -369,7 +380,7 @@ template <PREC squaresMode>
         std::size_t stepped = 0;
         std::size_t rounded = 0;
         for (Number& x : chunk) {
-            // A run of doubles waited a quarter of its time for the pages to come.
+            // Without it a run of doubles would wait for the first lines of every page.
             prefetchAPageAhead<Intent::read>(&x);
             bool squareRounds = false;
             if (!doubleStep<Route::fast>(x, local, squareRounds))
@@ -465,7 +476,7 @@ bool absorbsFiniteValues(Value sum)
 {
     constexpr quad::packed::Word quietBit = quad::packed::Word{1} << (quad::packed::highFractionBits - 1);
     bool isInfinity = (sum.high & quad::packed::highFractionMask) == 0 && sum.low == 0;
-    return quad::packed::exponentOf(sum) == quad::exponentField && (isInfinity || (sum.high & quietBit) != 0);
+    return quad::packed::exponentOf(sum) == QuadFormat::infinityExponent && (isInfinity || (sum.high & quietBit) != 0);
 }
 
 // Sums that are NaNs or infinities in binary128 stay so for every finite
@@ -481,7 +492,7 @@ std::size_t absorbedRun(std::span<Number> values, const Number& sum, const Numbe
     std::size_t taken = 0;
     for (Number& x : values) {
         promoteInPlace(x);
-        if (quad::packed::exponentOf(quad::packed::fromQuad(x.flt128)) == quad::exponentField)
+        if (quad::packed::exponentOf(quad::packed::fromQuad(x.flt128)) == QuadFormat::infinityExponent)
             break;
         ++taken;
     }

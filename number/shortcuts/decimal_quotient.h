@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_to_quad.h"
 
-namespace decimal_quotient {
+namespace number_internal {
 
-inline constexpr int significandBits = 113;  // the hidden bit and 112 fraction bits
-inline constexpr int quadBias = 16383;
+namespace decimal_quotient {
 
 inline constexpr std::size_t powerCount = maxShortcutDecimalExponent + 1;
 inline constexpr int powersOfFiveIn64Bits = 28;  // 5^27 < 2^63
@@ -70,7 +70,7 @@ template <typename Significand>
 inline std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
 {
     constexpr int significandWidth = sizeof(Significand) * 8;
-    constexpr int droppedBits = 128 - significandBits;  // 15
+    constexpr int droppedBits = 128 - QuadFormat::significandBits;  // 15
     constexpr std::uint64_t droppedMask = (std::uint64_t{1} << droppedBits) - 1;
     constexpr std::uint64_t half = std::uint64_t{1} << (droppedBits - 1);
 
@@ -91,7 +91,10 @@ inline std::optional<UInt128> divideByPowerOfTenEstimated(Significand m, int k)
     UInt128 fraction = (top << 1) >> (droppedBits + 1);
     // A round-up carries out of the fraction into the exponent field, which is
     // the next power of two.
-    return (static_cast<UInt128>(quadBias + exponent) << (significandBits - 1)) + fraction + (dropped > half);
+    return (static_cast<UInt128>(QuadFormat::exponentBias + exponent) << QuadFormat::fractionBits) + fraction +
+           (dropped > half);
 }
 
 }  // namespace decimal_quotient
+
+}  // namespace number_internal

@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <optional>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_quotient.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -33,22 +36,22 @@ UInt128 roundAndPack(ScaledInteger value)
 {
     int width = std::bit_width(value.x);
     UInt128 significand;
-    if (width <= significandBits) {
-        significand = value.x << (significandBits - width);
+    if (width <= QuadFormat::significandBits) {
+        significand = value.x << (QuadFormat::significandBits - width);
     } else {
-        int drop = width - significandBits;
+        int drop = width - QuadFormat::significandBits;
         UInt128 dropped = value.x & ((one << drop) - 1);
         UInt128 half = one << (drop - 1);
         significand = value.x >> drop;
         bool up = dropped > half || (dropped == half && (value.inexact || (significand & 1) != 0));
         significand += up;
-        if (significand >> significandBits) {  // rounded up to the next power of two
+        if (significand >> QuadFormat::significandBits) {  // rounded up to the next power of two
             significand >>= 1;
             ++width;
         }
     }
-    auto biased = static_cast<UInt128>(quadBias + value.exponent + width - 1);
-    return biased << (significandBits - 1) | (significand & ((one << (significandBits - 1)) - 1));
+    auto biased = static_cast<UInt128>(QuadFormat::exponentBias + value.exponent + width - 1);
+    return biased << QuadFormat::fractionBits | (significand & QuadFormat::fractionMask);
 }
 
 // m * 5^e exactly; beyond 128 bits it is cut to its top 128, which keeps the
@@ -108,3 +111,5 @@ UInt128 decimalToQuadBits(UInt128 m, int e)
     }
     return roundAndPack(e > 0 ? multiplyByPowerOfTen(m, e) : divideByPowerOfTen(m, -e));
 }
+
+}  // namespace number_internal

@@ -5,7 +5,10 @@
 
 #include <bit>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/wide_integer.h"
+
+namespace number_internal {
 
 // The exponents for which the integer arithmetic below stays exact.
 inline constexpr int minShortcutDecimalExponent = -54;  // 2 * 5^54 < 2^128
@@ -24,16 +27,17 @@ UInt128 decimalToQuadBits(UInt128 m, int e);
 // variable count are slow on some processors.
 inline UInt128 integerToQuadBits(UInt128 m)
 {
-    constexpr int fractionBits = 112;
-    constexpr int bias = 16383;
     if ((m >> 64) == 0) {
         auto low = static_cast<std::uint64_t>(m);
         int top = 63 - std::countl_zero(low);
         std::uint64_t fraction = low << (63 - top) << 1;  // the bits below the leading one, at the top
-        std::uint64_t high = static_cast<std::uint64_t>(bias + top) << (fractionBits - 64) | fraction >> 16;
-        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << 48);
+        auto exponent = static_cast<std::uint64_t>(QuadFormat::exponentBias + top);
+        std::uint64_t high = exponent << quadHighFractionBits | fraction >> (64 - quadHighFractionBits);
+        return static_cast<UInt128>(high) << 64 | static_cast<UInt128>(fraction << quadHighFractionBits);
     }
-    constexpr UInt128 fractionMask = (static_cast<UInt128>(1) << fractionBits) - 1;
     int top = std::bit_width(m) - 1;
-    return static_cast<UInt128>(bias + top) << fractionBits | ((m << (fractionBits - top)) & fractionMask);
+    return static_cast<UInt128>(QuadFormat::exponentBias + top) << QuadFormat::fractionBits |
+           ((m << (QuadFormat::fractionBits - top)) & QuadFormat::fractionMask);
 }
+
+}  // namespace number_internal

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace number_internal {
+
 // The high bit of each byte that is not a decimal digit. Each byte is
 // tested on its low seven bits, with sums that cannot carry into the next
 // byte, and on its high bit.
@@ -47,3 +49,5 @@ inline std::uint64_t lastBytesWithZerosAhead(const char* end, long count)
     std::uint64_t ahead = ~std::uint64_t{0} >> (8 * count - 1) >> 1;  // the bytes before the last `count`
     return (word & ~ahead) | (0x3030303030303030 & ahead);
 }
+
+}  // namespace number_internal

@@ -5,8 +5,12 @@
 // of the operators among it, which the shortcuts otherwise take first.
 #pragma once
 
+namespace number_internal {
+
 #ifdef ZORBEL_GENERAL_PATH_ONLY
 inline constexpr bool shortcutsEnabled = false;
 #else
 inline constexpr bool shortcutsEnabled = true;
 #endif
+
+}  // namespace number_internal

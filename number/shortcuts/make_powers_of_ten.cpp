@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/powers_of_ten.h"
+
+using namespace number_internal;
 
 namespace {
 
 // A natural number in 64-bit words, the lowest first.
 using Natural = std::vector<std::uint64_t>;
-using Wide = unsigned __int128;
 
 constexpr int tableBits = 192;
 
@@ -20,7 +22,7 @@ void multiplyByFive(Natural& n)
 {
     std::uint64_t carry = 0;
     for (std::uint64_t& word : n) {
-        Wide product = static_cast<Wide>(word) * 5 + carry;
+        UInt128 product = static_cast<UInt128>(word) * 5 + carry;
         word = static_cast<std::uint64_t>(product);
         carry = static_cast<std::uint64_t>(product >> 64);
     }
@@ -32,7 +34,7 @@ void divideByFive(Natural& n)
 {
     std::uint64_t remainder = 0;
     for (auto word = n.rbegin(); word != n.rend(); ++word) {
-        Wide dividend = static_cast<Wide>(remainder) << 64 | *word;
+        UInt128 dividend = static_cast<UInt128>(remainder) << 64 | *word;
         *word = static_cast<std::uint64_t>(dividend / 5);
         remainder = static_cast<std::uint64_t>(dividend % 5);
     }

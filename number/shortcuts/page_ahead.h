@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace number_internal {
+
 // Asks for the memory a page ahead of `at`, to be read or written. The
 // processor's own prefetching stops at the end of each 4 KiB page, so a loop
 // through a long list waits for the first lines of every page it comes to;
@@ -20,3 +22,5 @@ inline void prefetchAPageAhead(const void* at)
     auto ahead = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + pageSize);
     __builtin_prefetch(ahead, intent == Intent::write ? 1 : 0);
 }
+
+}  // namespace number_internal

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace number_internal {
+
 // 10^q = (T + f) * 2^binaryExponent, where T is the 192-bit integer
 // high:middle:low with its top bit set, and 0 <= f < 1: the bits are those of
 // 10^q rounded down, exact where 10^q has at most 192 significant bits.
@@ -29,3 +31,5 @@ inline constexpr std::size_t powerOfTenCount = maxPowerOfTen - minPowerOfTen + 1
 
 // 10^q at index q - minPowerOfTen.
 extern const std::array<PowerOfTen, powerOfTenCount> powerOfTenTable;
+
+}  // namespace number_internal

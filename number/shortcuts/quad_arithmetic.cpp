@@ -1,11 +1,13 @@
 #include "number/shortcuts/quad_arithmetic.h"
 
-#include <bit>
-
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_unpacked.h"
 
-std::optional<__float128> fastSum(__float128 a, __float128 b)
+namespace number_internal {
+
+std::optional<__float128> sumIfPlain(__float128 a, __float128 b)
 {
     if constexpr (!shortcutsEnabled)
         return std::nullopt;
@@ -15,12 +17,12 @@ std::optional<__float128> fastSum(__float128 a, __float128 b)
     return quad::pack(sum);
 }
 
-std::optional<__float128> fastDifference(__float128 a, __float128 b)
+std::optional<__float128> differenceIfPlain(__float128 a, __float128 b)
 {
-    return fastSum(a, quadFromBits(std::bit_cast<quad::Bits>(b) ^ quad::signBit));
+    return sumIfPlain(a, quadFromBits(QuadFormat::bitsOf(b) ^ QuadFormat::signBit));
 }
 
-std::optional<__float128> fastProduct(__float128 a, __float128 b)
+std::optional<__float128> productIfPlain(__float128 a, __float128 b)
 {
     if constexpr (!shortcutsEnabled)
         return std::nullopt;
@@ -29,3 +31,5 @@ std::optional<__float128> fastProduct(__float128 a, __float128 b)
         return std::nullopt;
     return quad::pack(product);
 }
+
+}  // namespace number_internal

@@ -21,7 +21,10 @@
 #include <cstring>
 #include <utility>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_unpacked.h"
+
+namespace number_internal {
 
 namespace quad::packed {
 
@@ -32,7 +35,7 @@ struct Value {
     Word low;   // the other 64 fraction bits
 };
 
-constexpr int highFractionBits = fractionBits - 64;
+constexpr int highFractionBits = quadHighFractionBits;
 constexpr Word highFractionMask = (Word{1} << highFractionBits) - 1;
 constexpr Word highImplicitBit = Word{1} << highFractionBits;
 
@@ -56,12 +59,12 @@ inline void store(Value v, __float128& x)
 
 inline __float128 toQuad(Value v)
 {
-    return quadFromBits((Bits{v.high} << 64) | v.low);
+    return quadFromBits((UInt128{v.high} << 64) | v.low);
 }
 
 inline int exponentOf(Value v)
 {
-    return static_cast<int>(v.high >> highFractionBits) & exponentField;
+    return static_cast<int>(v.high >> highFractionBits) & QuadFormat::infinityExponent;
 }
 inline bool isSafeExponent(int exponent)
 {
@@ -72,14 +75,14 @@ inline bool isSafeExponent(int exponent)
 // all zeros nor all ones: the same sign and value, the significand moved up.
 inline Value fromNormalDouble(double x)
 {
-    Bits bits = quadBitsOfDouble(x);
+    UInt128 bits = quadBitsOfDouble(x);
     return {static_cast<Word>(bits >> 64), static_cast<Word>(bits)};
 }
 
 // Two-word arithmetic on plain 64-bit words: the compiler keeps them in
 // registers, where 128-bit integers often go through the stack, and it
 // shifts them with single-word shifts instead of the double-word ones (shld,
-// shrd), which take three times as long on AMD Zen 2.
+// shrd), which are slower on AMD Zen 2.
 inline Value plus(Value a, Value b)
 {
     Word low = a.low + b.low;
@@ -88,7 +91,7 @@ inline Value plus(Value a, Value b)
 
 inline Value product(Word a, Word b)
 {
-    Bits p = Bits{a} * b;
+    UInt128 p = UInt128{a} * b;
     return {static_cast<Word>(p >> 64), static_cast<Word>(p)};
 }
 
@@ -180,9 +183,9 @@ inline bool isSmallerInMagnitude(Value a, Value b)
     return aHigh < bHigh || (aHigh == bHigh && a.low < b.low);
 }
 
-inline Bits significandOf(Value v)
+inline UInt128 significandOf(Value v)
 {
-    return (Bits{(v.high & highFractionMask) | highImplicitBit} << 64) | v.low;
+    return (UInt128{(v.high & highFractionMask) | highImplicitBit} << 64) | v.low;
 }
 
 // a + b, for operands as sumInBinade takes them, in either order, where the
@@ -207,15 +210,15 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
     int distance = exponent - exponentOf(b);
     if (distance > 63)
         return false;
-    Bits smaller = significandOf(b);
+    UInt128 smaller = significandOf(b);
     Word shiftedOut = static_cast<Word>(smaller) << 1 << (63 - distance);  // none at distance 0
-    Bits kept = significandOf(a) - (smaller >> distance) - (shiftedOut != 0);
+    UInt128 kept = significandOf(a) - (smaller >> distance) - (shiftedOut != 0);
     Word below = Word{0} - shiftedOut;
     if (kept == 0 && below == 0)
         return false;
-    int shift = fractionBits - leadingBit(kept);  // 113 when all that is left is the top bit of `below`
+    int shift = QuadFormat::fractionBits - leadingBit(kept);  // 113 when all that is left is the top bit of `below`
     if (shift > 0) {
-        kept = (kept << shift) | (Bits{below >> 63} << (shift - 1));
+        kept = (kept << shift) | (UInt128{below >> 63} << (shift - 1));
         below <<= 1;  // after a shift of two or more nothing is left below
     }
     int resultExponent = exponent - shift;
@@ -234,7 +237,7 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
 // it, wherever one of the three routes above gives it; else false. They go
 // from the most common case in such a run to the least. The first tests the
 // signs with a branch, which the sum of squares, always of one sign, never
-// misses: a branchless sum of either sign took a quarter longer on those.
+// misses.
 [[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
 {
     return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);
@@ -244,7 +247,7 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
 [[gnu::always_inline]] inline bool square(Value x, Value& result)
 {
     int exponent = exponentOf(x);
-    if (exponent == 0 || exponent == exponentField)
+    if (exponent == 0 || exponent == QuadFormat::infinityExponent)
         return false;
     // With the significand as h * 2^64 + l, its square p3 p2 p1 p0 (in
     // words) is hh * 2^128 + 2 hl * 2^64 + ll: three partial products.
@@ -265,7 +268,7 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
     kept = roundToNearest(kept, p1 << (64 - cut), p0);
     // The implicit bit, or two after rounding up to 2^113, adds to the
     // exponent field: one less than the exponent goes there.
-    int below = 2 * exponent - exponentBias + up - 1;
+    int below = 2 * exponent - QuadFormat::exponentBias + up - 1;
     int resultExponent = below + static_cast<int>(kept.high >> highFractionBits);
     if (!isSafeExponent(resultExponent))
         return false;
@@ -274,3 +277,5 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
 }
 
 }  // namespace quad::packed
+
+}  // namespace number_internal

@@ -14,67 +14,61 @@
 #include <cstdint>
 #include <utility>
 
-#include "number/quad_bits.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
+
+namespace number_internal {
 
 namespace quad {
-
-using Bits = unsigned __int128;
-
-constexpr int fractionBits = 112;
-constexpr int exponentBias = 16383;
-constexpr int exponentField = 0x7fff;  // all ones: infinity or NaN
-constexpr Bits implicitBit = Bits{1} << fractionBits;
-constexpr Bits fractionMask = implicitBit - 1;
-constexpr Bits signBit = Bits{1} << 127;
 
 // At least two bits below the rounding bit keep the jammed bit from ever
 // landing on a halfway point, even after a one-bit left shift.
 constexpr int guardBits = 14;
-constexpr int leadPosition = fractionBits + guardBits;  // of a working significand
+constexpr int leadPosition = QuadFormat::fractionBits + guardBits;  // of a working significand
 
 // Results closer than this to either end are left to the software routines,
 // which know about overflow, underflow and subnormal numbers.
-constexpr int lowestSafeExponent = 2;
-constexpr int highestSafeExponent = exponentField - 2;
+constexpr int lowestSafeExponent = QuadFormat::minNormalExponent + 1;
+constexpr int highestSafeExponent = QuadFormat::maxNormalExponent - 1;
 
 // A finite, nonzero, normal value.
 struct Unpacked {
     bool negative;
-    int exponent;      // biased
-    Bits significand;  // with the implicit bit 112
+    int exponent;         // biased
+    UInt128 significand;  // with the implicit bit
 };
 
 inline bool isNormal(int exponent)
 {
-    return exponent > 0 && exponent < exponentField;
+    return exponent >= QuadFormat::minNormalExponent && exponent <= QuadFormat::maxNormalExponent;
 }
 
 // False for a zero, a subnormal number, an infinity or a NaN.
 inline bool unpack(__float128 x, Unpacked& out)
 {
-    auto bits = std::bit_cast<Bits>(x);
-    out.negative = (bits & signBit) != 0;
-    out.exponent = static_cast<int>(bits >> fractionBits) & exponentField;
-    out.significand = (bits & fractionMask) | implicitBit;
+    UInt128 bits = QuadFormat::bitsOf(x);
+    out.negative = (bits & QuadFormat::signBit) != 0;
+    out.exponent = QuadFormat::exponentOfBits(bits);
+    out.significand = (bits & QuadFormat::fractionMask) | QuadFormat::implicitBit;
     return isNormal(out.exponent);
 }
 
 inline __float128 pack(const Unpacked& u)
 {
-    return quadFromBits((Bits(u.negative) << 127) | (Bits(u.exponent) << fractionBits) |
-                        (u.significand & fractionMask));
+    return quadFromBits((UInt128(u.negative) << (QuadFormat::totalBits - 1)) |
+                        (UInt128(u.exponent) << QuadFormat::fractionBits) | (u.significand & QuadFormat::fractionMask));
 }
 
-inline Bits shiftRightJam(Bits m, int n)
+inline UInt128 shiftRightJam(UInt128 m, int n)
 {
     if (n == 0)
         return m;
     if (n >= 128)
         return m != 0;
-    return (m >> n) | Bits{(m << (128 - n)) != 0};
+    return (m >> n) | UInt128{(m << (128 - n)) != 0};
 }
 
-inline int leadingBit(Bits m)
+inline int leadingBit(UInt128 m)
 {
     auto high = static_cast<std::uint64_t>(m >> 64);
     if (high != 0)
@@ -82,20 +76,20 @@ inline int leadingBit(Bits m)
     return 63 - std::countl_zero(static_cast<std::uint64_t>(m));
 }
 
-// `m` is worth m * 2^(exponent - exponentBias - leadPosition) and has its
+// `m` is worth m * 2^(exponent - bias - leadPosition) and has its
 // lead at leadPosition or one above, as every sum of two magnitudes and every
 // product has. False when the rounded result lies outside the safe range.
-[[gnu::always_inline]] inline bool roundNormalized(bool negative, int exponent, Bits m, Unpacked& out)
+[[gnu::always_inline]] inline bool roundNormalized(bool negative, int exponent, UInt128 m, Unpacked& out)
 {
-    Bits above = m >> (leadPosition + 1);  // the lead one above: shift it down, jamming the bit it drops
+    UInt128 above = m >> (leadPosition + 1);  // the lead one above: shift it down, jamming the bit it drops
     m = (m >> above) | (m & above);
     exponent += static_cast<int>(above);
 
-    constexpr Bits half = Bits{1} << (guardBits - 1);
-    Bits kept = m >> guardBits;
-    Bits dropped = m & ((Bits{1} << guardBits) - 1);
+    constexpr UInt128 half = UInt128{1} << (guardBits - 1);
+    UInt128 kept = m >> guardBits;
+    UInt128 dropped = m & ((UInt128{1} << guardBits) - 1);
     kept += (dropped > half) | ((dropped == half) & static_cast<bool>(kept & 1));
-    if (kept >> (fractionBits + 1)) {  // rounded up to the next power of two
+    if (kept >> QuadFormat::significandBits) {  // rounded up to the next power of two
         kept >>= 1;
         ++exponent;
     }
@@ -105,7 +99,7 @@ inline int leadingBit(Bits m)
 
 // The same for any nonzero `m`: a difference can cancel leading bits, which
 // a shift to the left restores exactly.
-[[gnu::always_inline]] inline bool roundWorking(bool negative, int exponent, Bits m, Unpacked& out)
+[[gnu::always_inline]] inline bool roundWorking(bool negative, int exponent, UInt128 m, Unpacked& out)
 {
     int lead = leadingBit(m);
     if (lead < leadPosition) {
@@ -120,11 +114,11 @@ inline int leadingBit(Bits m)
 {
     if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand))
         std::swap(x, y);  // x has the larger magnitude and gives the sign
-    Bits mx = x.significand << guardBits;
-    Bits my = shiftRightJam(y.significand << guardBits, x.exponent - y.exponent);
+    UInt128 mx = x.significand << guardBits;
+    UInt128 my = shiftRightJam(y.significand << guardBits, x.exponent - y.exponent);
     if (x.negative == y.negative)
         return roundNormalized(x.negative, x.exponent, mx + my, sum);
-    Bits m = mx - my;
+    UInt128 m = mx - my;
     if (m == 0)
         return false;
     return roundWorking(x.negative, x.exponent, m, sum);
@@ -135,16 +129,18 @@ inline int leadingBit(Bits m)
     // The exact 226-bit product of two significands below 2^113.
     auto a0 = static_cast<std::uint64_t>(x.significand), a1 = static_cast<std::uint64_t>(x.significand >> 64);
     auto b0 = static_cast<std::uint64_t>(y.significand), b1 = static_cast<std::uint64_t>(y.significand >> 64);
-    Bits low = Bits{a0} * b0;
-    Bits middle = Bits{a1} * b0 + Bits{a0} * b1;  // each term below 2^113
-    Bits high = Bits{a1} * b1;
-    Bits sumLow = low + (middle << 64);
-    high += (middle >> 64) + Bits{sumLow < low};
+    UInt128 low = UInt128{a0} * b0;
+    UInt128 middle = UInt128{a1} * b0 + UInt128{a0} * b1;  // each term below 2^113
+    UInt128 high = UInt128{a1} * b1;
+    UInt128 sumLow = low + (middle << 64);
+    high += (middle >> 64) + UInt128{sumLow < low};
     // The product lies in [2^224, 2^226): its top bits from bit 98 up fill a
     // working significand with the lead at bit 126 or 127.
     constexpr int cut = 98;
-    Bits m = (high << (128 - cut)) | (sumLow >> cut) | Bits{(sumLow & ((Bits{1} << cut) - 1)) != 0};
-    return roundNormalized(x.negative != y.negative, x.exponent + y.exponent - exponentBias, m, product);
+    UInt128 m = (high << (128 - cut)) | (sumLow >> cut) | UInt128{(sumLow & ((UInt128{1} << cut) - 1)) != 0};
+    return roundNormalized(x.negative != y.negative, x.exponent + y.exponent - QuadFormat::exponentBias, m, product);
 }
 
 }  // namespace quad
+
+}  // namespace number_internal

@@ -18,13 +18,16 @@
 #include <optional>
 #include <type_traits>
 
-#include "number/quad_bits.h"
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/powers_of_ten.h"
 #include "number/shortcuts/wide_decimal_to_quad.h"
+
+namespace number_internal {
 
 namespace {
 
@@ -100,8 +103,8 @@ public:
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
     // first eight one by one, which is quickest for the short runs of most
-    // texts; beyond them, in a view, eight at a time while eight bytes are
-    // left, and the last few at once when the view ends with them.
+    // texts (text_conversion_bench, integer_* and shortDecimal_*); beyond them, in a view, eight at a time while eight
+    // bytes are left, and the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
         const char* start = next;
@@ -181,7 +184,8 @@ std::uint64_t eightDigitsAt(const char* p)
 // Up to 38 digits: sixteen at a time where a run has sixteen left, then
 // eight, and the last few of a run of eight or more in one load that ends
 // with the run. Each step multiplies the 128-bit value once, and the steps
-// follow each other, so the fewer the quicker.
+// follow each other, so the fewer the quicker (text_conversion_bench,
+// digits36_* and integer63_*).
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
@@ -302,25 +306,22 @@ std::optional<Decimal> scan(const char* text, End end)
 // In the normal range of double, where every value of the exact routes lies,
 // a binary128 value is a double exactly when the low 60 of its 112 fraction
 // bits are zero, and the double has the same sign, exponent and top fraction
-// bits.
-constexpr int droppedFractionBits = 112 - 52;
-constexpr std::uint64_t exponentRebias = 16383 - 1023;  // between the biased exponents of binary128 and double
-constexpr UInt128 signBit = static_cast<UInt128>(1) << 127;
-constexpr unsigned minDoubleExponent = 1 + exponentRebias;     // biased in binary128, of the least normal double
-constexpr unsigned maxDoubleExponent = 2046 + exponentRebias;  // of the greatest
+// bits. The exponents of the normal doubles, biased in binary128:
+constexpr unsigned minDoubleExponent = DoubleFormat::minNormalExponent + widenedExponentRebias;
+constexpr unsigned maxDoubleExponent = DoubleFormat::maxNormalExponent + widenedExponentRebias;
 
 bool isDouble(UInt128 quadBits)
 {
-    return (quadBits & ((static_cast<UInt128>(1) << droppedFractionBits) - 1)) == 0;
+    return (quadBits & ((static_cast<UInt128>(1) << widenedFractionShift) - 1)) == 0;
 }
 
 double narrow(UInt128 quadBits)
 {
     auto sign = static_cast<std::uint64_t>(quadBits >> 127);
-    auto exponent = static_cast<std::uint64_t>(quadBits >> 112) & 0x7fff;
-    auto fraction = static_cast<std::uint64_t>(quadBits >> droppedFractionBits) & ((std::uint64_t{1} << 52) - 1);
-    std::uint64_t biased = exponent == 0 ? 0 : exponent - exponentRebias;  // zero stays zero
-    return std::bit_cast<double>(sign << 63 | biased << 52 | fraction);
+    auto exponent = static_cast<std::uint64_t>(quadBits >> QuadFormat::fractionBits) & QuadFormat::infinityExponent;
+    auto fraction = static_cast<std::uint64_t>(quadBits >> widenedFractionShift) & DoubleFormat::fractionMask;
+    std::uint64_t biased = exponent == 0 ? 0 : exponent - widenedExponentRebias;  // zero stays zero
+    return std::bit_cast<double>(sign << 63 | biased << DoubleFormat::fractionBits | fraction);
 }
 
 static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof(Number, prec) == 32);
@@ -328,14 +329,13 @@ static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof
 // Writes the Number in three 16-byte stores, padding included. The caller
 // copies the result in 16-byte loads; a load that spans a narrower store, such
 // as the 8 bytes of `dbl` with its padding, cannot be forwarded from the store
-// and waits until it reaches the cache, which costs more than the conversion.
-// Like the general conversion, a double-mode result keeps its binary128 form
-// in the stale field.
+// and waits until it reaches the cache. Like the general conversion, a
+// double-mode result keeps its binary128 form in the stale field.
 //
 // The last 16 bytes, the mode and its padding, come from a table: built from
 // the constant, they were put together on the stack in two 8-byte stores and
 // read back in one load, which cannot be forwarded from them and waits until
-// both reach the cache: the slowest step of converting a short integer.
+// both reach the cache.
 alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
     {static_cast<std::int64_t>(PREC::FLT128), 0},
     {static_cast<std::int64_t>(PREC::DOUBLE), 0},
@@ -370,7 +370,7 @@ void storeExactInteger(std::uint64_t m, bool negative, Number& out)
 void storeValue(UInt128 bits, bool negative, Number& out)
 {
     if (negative)
-        bits |= signBit;
+        bits |= QuadFormat::signBit;
     bool exactInDouble = isDouble(bits);
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
 }
@@ -380,14 +380,14 @@ void storeValue(UInt128 bits, bool negative, Number& out)
 // bits zero may be a subnormal double. Returns false for such a rare value.
 bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)
 {
-    auto exponent = static_cast<unsigned>(bits >> 112);
+    auto exponent = static_cast<unsigned>(bits >> QuadFormat::fractionBits);
     if (exponent >= minDoubleExponent && exponent <= maxDoubleExponent) {
         storeValue(bits, negative, out);
         return true;
     }
     if (exponent < minDoubleExponent && isDouble(bits))
         return false;
-    storeNumber(out, 0.0, negative ? bits | signBit : bits, PREC::FLT128);
+    storeNumber(out, 0.0, negative ? bits | QuadFormat::signBit : bits, PREC::FLT128);
     return true;
 }
 
@@ -576,3 +576,5 @@ bool convertTextShortcut(const char* text, Number& out)
         return false;
     return convert(text, EndNul{}, out);
 }
+
+}  // namespace number_internal

@@ -1,4 +1,4 @@
-// A shortcut in front of the general text conversion (number/text_conversion.h)
+// A shortcut in front of the general text conversion (number/internal/text_conversion.h)
 // for the texts that data files are mostly made of: decimals with an optional
 // sign and exponent, such as 42, -0.5, 123.456 or 6.02e23.
 #pragma once
@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "number/number.h"
+
+namespace number_internal {
 
 // For a text of the form [+-]digits[.digits][(e|E)[+-]digits], with at least
 // one digit before the exponent, an exponent below 100000 in magnitude and a
@@ -35,3 +37,5 @@ bool convertTextShortcut(std::string_view text, std::string_view readable, Numbe
 
 // The same for a NUL-terminated text.
 bool convertTextShortcut(const char* text, Number& out);
+
+}  // namespace number_internal

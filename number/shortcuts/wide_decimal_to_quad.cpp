@@ -14,17 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/powers_of_ten.h"
 
+namespace number_internal {
+
 namespace {
 
-using decimal_quotient::quadBias;
-using decimal_quotient::significandBits;
-
 constexpr UInt128 one = 1;
-constexpr int minExponent = -16381;  // one binade above the least normal value: no underflow near it
-constexpr int maxExponent = 16382;   // a round-up reaches 2^16383 at most, which is finite
+// Unbiased: one binade above the least normal value, so no underflow near it;
+// and one below the largest binade, so a round-up reaches its start at most,
+// which is finite.
+constexpr int minExponent = QuadFormat::minNormalExponent + 1 - QuadFormat::exponentBias;
+constexpr int maxExponent = QuadFormat::maxNormalExponent - 1 - QuadFormat::exponentBias;
 
 // The bits of n * T from 2^128 up: 192 bits, the top 128 in `high`; and
 // whether any bit below them is set.
@@ -54,7 +57,7 @@ std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits)
 
     // The product lies in [2^318, 2^320): its top bit is bit 126 or 127 of `high`.
     int topBit = 126 + static_cast<int>(product.high >> 127);
-    int dropped = topBit + 1 - significandBits;  // bits of `high` below the significand
+    int dropped = topBit + 1 - QuadFormat::significandBits;  // bits of `high` below the significand
     UInt128 significand = product.high >> dropped;
     UInt128 rest = (product.high & ((one << dropped) - 1)) << 64 | product.low;
     UInt128 half = one << (dropped + 63);
@@ -73,6 +76,8 @@ std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits)
         return std::nullopt;
     // A round-up that carries out of the fraction moves into the exponent
     // field, which is the next power of two.
-    UInt128 fraction = significand & ((one << (significandBits - 1)) - 1);
-    return (static_cast<UInt128>(quadBias + exponent) << (significandBits - 1)) + fraction + up;
+    UInt128 fraction = significand & QuadFormat::fractionMask;
+    return (static_cast<UInt128>(QuadFormat::exponentBias + exponent) << QuadFormat::fractionBits) + fraction + up;
 }
+
+}  // namespace number_internal

@@ -8,6 +8,8 @@
 
 #include "number/shortcuts/wide_integer.h"
 
+namespace number_internal {
+
 // 10^38 - 1 < 2^127: the digits a significand holds.
 inline constexpr int maxWideSignificantDigits = 38;
 
@@ -19,3 +21,5 @@ inline constexpr int maxWideSignificantDigits = 38;
 // from 2^16383 on; and when it lies too near the half way point between two
 // binary128 values for the 192 bits of the power to decide the rounding.
 std::optional<UInt128> wideDecimalToQuadBits(UInt128 m, int e, bool moreDigits);
+
+}  // namespace number_internal

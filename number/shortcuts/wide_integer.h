@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-using UInt128 = unsigned __int128;
+#include "number/internal/binary_format.h"
+
+namespace number_internal {
 
 struct UInt256 {
     UInt128 high;
@@ -34,3 +36,5 @@ inline UInt256 multiplyWide(UInt128 a, UInt128 b)
     UInt128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
     return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), middle << 64 | static_cast<std::uint64_t>(p00)};
 }
+
+}  // namespace number_internal

@@ -10,6 +10,8 @@
 #include "reference/quad_shapes.h"
 #include "tests/support/case_names.h"
 
+using namespace number_internal;
+
 namespace {
 
 using test_support::PrintTo;

@@ -15,14 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
 #include "reference/quad_shapes.h"
 #include "tests/support/case_names.h"
 
+using namespace number_internal;
+
 namespace {
 
-using quad::Bits;
 using test_support::PrintTo;
 namespace packed = quad::packed;
 
@@ -197,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"StaysInTheHighestBinade", -0x1p16330Q, 0x1.8p16383Q, false}),
     test_support::CaseName());
 
-Bits randomBits(std::mt19937_64& random)
+UInt128 randomBits(std::mt19937_64& random)
 {
-    return (Bits{random()} << 64) | random();
+    return (UInt128{random()} << 64) | random();
 }
 
 int uniform(std::mt19937_64& random, int low, int high)
@@ -209,27 +211,26 @@ int uniform(std::mt19937_64& random, int low, int high)
 
 // A fraction of random bits, of bits near all ones (carries) or with a long
 // run of zeros at the end (exact sums and ties).
-Bits randomFraction(std::mt19937_64& random)
+UInt128 randomFraction(std::mt19937_64& random)
 {
-    Bits bits = randomBits(random) & quad::fractionMask;
+    UInt128 bits = randomBits(random) & QuadFormat::fractionMask;
     switch (uniform(random, 0, 2)) {
         case 0:
             return bits;
         case 1:
-            return quad::fractionMask - (bits >> uniform(random, 50, 112));
-        default:
-            return bits >> uniform(random, 0, 112) << uniform(random, 0, 112) & quad::fractionMask;
+            return QuadFormat::fractionMask - (bits >> uniform(random, 50, QuadFormat::fractionBits));
+        default: {
+            int down = uniform(random, 0, QuadFormat::fractionBits);
+            int up = uniform(random, 0, QuadFormat::fractionBits);
+            return bits >> down << up & QuadFormat::fractionMask;
+        }
     }
 }
 
-__float128 compose(bool negative, int exponent, Bits fraction)
+__float128 compose(bool negative, int exponent, UInt128 fraction)
 {
-    return std::bit_cast<__float128>((Bits{negative} << 127) | (Bits(exponent) << quad::fractionBits) | fraction);
-}
-
-int exponentOf(__float128 x)
-{
-    return static_cast<int>(std::bit_cast<Bits>(x) >> quad::fractionBits) & quad::exponentField;
+    return std::bit_cast<__float128>((UInt128{negative} << 127) | (UInt128(exponent) << QuadFormat::fractionBits) |
+                                     fraction);
 }
 
 // Where sumInRun must give a result, as the general sum has one: for
@@ -241,10 +242,10 @@ bool runTakes(__float128 a, __float128 b)
     std::optional<__float128> general = generalSum(a, b);
     if (!general || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
         return false;
-    int distance = exponentOf(a) - exponentOf(b);
+    int distance = QuadFormat::exponentOf(a) - QuadFormat::exponentOf(b);
     if (signbitq(a) != signbitq(b))
         return std::abs(distance) <= 63;
-    return distance >= 1 && distance <= 63 && exponentOf(*general) == exponentOf(a);
+    return distance >= 1 && distance <= 63 && QuadFormat::exponentOf(*general) == QuadFormat::exponentOf(a);
 }
 
 // The faster sum agrees with the general one and gives up only where it must.
@@ -263,8 +264,9 @@ TEST(SumInRunSweep, RandomRunningSumsAgreeWithTheGeneralSum)
     std::mt19937_64 random(31);
     int sums = 0, differences = 0;
     for (int i = 0; i < 300000; ++i) {
-        int exponent = uniform(random, 0, 7) == 0 ? uniform(random, 0, 80) : uniform(random, 0, 0x7fff);
-        int other = std::clamp(exponent - uniform(random, -10, 120), 0, 0x7fff);
+        int exponent =
+            uniform(random, 0, 7) == 0 ? uniform(random, 0, 80) : uniform(random, 0, QuadFormat::infinityExponent);
+        int other = std::clamp(exponent - uniform(random, -10, 120), 0, QuadFormat::infinityExponent);
         bool negative = random() & 1;
         bool otherNegative = random() & 1;
         __float128 a = compose(negative, exponent, randomFraction(random));
@@ -296,7 +298,8 @@ TEST(SumInRunSweep, CancellationsAgreeWithTheGeneralSum)
         if (isinfq(b))
             continue;
         std::optional<__float128> difference = generalSum(a, b);
-        cancelled += difference && exponentOf(*difference) < std::max(exponentOf(a), exponentOf(b)) - 1;
+        cancelled += difference && QuadFormat::exponentOf(*difference) <
+                                       std::max(QuadFormat::exponentOf(a), QuadFormat::exponentOf(b)) - 1;
         ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
         ASSERT_EQ(runMismatch(b, a), "") << "pair " << i;
     }
@@ -356,11 +359,12 @@ TEST(SquareSweep, RandomValuesAgreeWithTheGeneralProduct)
     int ties = 0;
     for (int i = 0; i < 300000; ++i) {
         bool nearTheMiddle = random() & 1;
-        int exponent = nearTheMiddle ? quad::exponentBias + uniform(random, -8200, 8200) : uniform(random, 0, 0x7fff);
-        Bits fraction = randomFraction(random);
+        int exponent = nearTheMiddle ? QuadFormat::exponentBias + uniform(random, -8200, 8200)
+                                     : uniform(random, 0, QuadFormat::infinityExponent);
+        UInt128 fraction = randomFraction(random);
         if (i % 4 == 0) {  // an odd 57-bit significand times 2^56
-            fraction = (randomBits(random) & quad::fractionMask) >> 56 << 56 | Bits{1} << 56;
-            ties += fraction >= (Bits{0x6a09e667f3bcd} << 60);
+            fraction = (randomBits(random) & QuadFormat::fractionMask) >> 56 << 56 | UInt128{1} << 56;
+            ties += fraction >= (UInt128{0x6a09e667f3bcd} << 60);
         }
         __float128 x = compose(random() & 1, exponent, fraction);
         ASSERT_EQ(squareMismatch(x), "") << "value " << i;

@@ -28,14 +28,14 @@ int main(int argc, char** argv)
         long long taken = 0;
         long long shapeMismatches = 0;
         for (long long i = 0; i < share; ++i) {
-            std::string text = randomText(shapes[s], random);
+            std::string text = shapes[s].make(random);
             taken += shortcutTakes(text);
             std::string mismatch = conversionMismatch(text);
             if (!mismatch.empty() && ++shapeMismatches <= mismatchesShown)
                 std::printf("mismatch: %s\n", mismatch.c_str());
         }
-        std::printf("%-16s %11lld texts, %11lld taken by the shortcut, %lld mismatches\n", nameOf(shapes[s]), share,
-                    taken, shapeMismatches);
+        std::printf("%-16s %11lld texts, %11lld taken by the shortcut, %lld mismatches\n", shapes[s].name, share, taken,
+                    shapeMismatches);
         checked += share;
         mismatches += shapeMismatches;
     }

@@ -18,6 +18,8 @@
 
 #include "reference/text_shapes.h"
 
+using namespace number_internal;
+
 namespace {
 
 struct TextCase {
@@ -118,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextShortcutRandom, EveryShapeAgreesWithTheGeneralConversion)
 {
     std::mt19937_64 random(42);
-    for (TextShape shape : allTextShapes()) {
+    for (const TextShape& shape : allTextShapes()) {
         for (int i = 0; i < 30000; ++i) {
-            std::string text = randomText(shape, random);
-            ASSERT_EQ(conversionMismatch(text), "") << nameOf(shape);
+            std::string text = shape.make(random);
+            ASSERT_EQ(conversionMismatch(text), "") << shape.name;
         }
     }
 }

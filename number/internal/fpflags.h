@@ -2,15 +2,18 @@
 // optimiser from folding an operation or moving it across those accesses.
 //
 // glibc's feclearexcept rewrites the whole x87 environment (fnstenv/fldenv),
-// far too slow for three operations per number of a large data file. On
+// far too slow for three operations per number of a large data file
+// (number_bench, glibcFlagHandling against flagHandling/clean). On
 // x86-64 the flags live in two places: SSE arithmetic and libgcc's binary128
 // routines raise invalid, divide-by-zero and inexact in MXCSR, while the
 // binary128 routines raise overflow and underflow in the x87 status word.
-// Reading costs several ns per register, writing MXCSR well under one: see
-// clearAll for how an operation starts.
+// Reading costs several ns per register, writing MXCSR well under one
+// (number_bench, flagAccess/*): see clearAll for how an operation starts.
 #pragma once
 
 #include <cfenv>
+
+namespace number_internal {
 
 namespace fpflags {
 
@@ -35,7 +38,8 @@ inline int raised(State state)
 
 // For the end of a double-mode operation. Double arithmetic runs in SSE and
 // never writes the x87 status word, which the start of the operation left
-// clear, so MXCSR alone holds what it raised; each read costs several ns.
+// clear, so MXCSR alone holds what it raised; each read costs several ns
+// (number_bench, flagAccess/readMxcsr).
 inline State readAfterDoubleArithmetic()
 {
     State state;
@@ -65,9 +69,11 @@ inline void dropRaisedSince(State cleared)
 // The state every operation starts from: the x86-64 default MXCSR (all
 // exceptions masked, round to nearest, no flushing of subnormals), which
 // nothing in this system changes, and no x87 flag. Writing MXCSR costs well
-// under a ns and reading it several, so it is written without a look; the
-// x87 status word has no cheap blind clear (fnclex costs more than fnstsw),
-// so it is read and cleared only where a flag is set.
+// under a ns and reading it several (number_bench, flagAccess/writeMxcsr
+// against flagAccess/readMxcsr), so it is written without a look; the x87
+// status word has no cheap blind clear (fnclex costs more than fnstsw:
+// flagAccess/clearX87 against flagAccess/readBoth), so it is read and cleared
+// only where a flag is set.
 inline State clearAll()
 {
     constexpr State cleared{0x1f80, 0};
@@ -87,3 +93,5 @@ inline void opaque(T& value)
 }
 
 }  // namespace fpflags
+
+}  // namespace number_internal

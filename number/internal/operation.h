@@ -1,8 +1,10 @@
 // The start and the end that every arithmetic operation and function shares.
 #pragma once
 
-#include "number/fpflags.h"
+#include "number/internal/fpflags.h"
 #include "number/number.h"
+
+namespace number_internal {
 
 // Clears the exception flags and the register before a computation; returns
 // the cleared state of the flags.
@@ -33,3 +35,5 @@ inline __float128 wideValue(const Number& number)
 {
     return number.prec == PREC::DOUBLE ? number.to_flt128() : number.flt128;
 }
+
+}  // namespace number_internal

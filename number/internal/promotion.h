@@ -4,6 +4,8 @@
 
 #include "number/number.h"
 
+namespace number_internal {
+
 // Writes only the mutable fields, so that const operands can be promoted.
 inline void promote(const Number& number)
 {
@@ -18,3 +20,5 @@ inline void alignModes(const Number& a, const Number& b)
         return;
     promote(a.prec == PREC::DOUBLE ? a : b);
 }
+
+}  // namespace number_internal

@@ -2,32 +2,16 @@
 // raised no flag but inexact, so that nobody needs to read the flags after them.
 #pragma once
 
-#include <bit>
-#include <cstdint>
-#include <type_traits>
+#include "number/internal/binary_format.h"
+
+namespace number_internal {
 
 namespace plain {
-
-// The biased exponent field, read from the bits: a floating-point test
-// would be a library call for binary128 and could raise a flag itself.
-inline int exponentField(double x)
-{
-    return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
-}
-
-inline int exponentField(__float128 x)
-{
-    return static_cast<int>((std::bit_cast<unsigned __int128>(x) >> 112) & 0x7fff);
-}
-
-template <class T>
-constexpr int infinityExponent = std::is_same_v<T, double> ? 0x7ff : 0x7fff;
 
 template <class T>
 bool isZero(T x)
 {
-    using Bits = std::conditional_t<std::is_same_v<T, double>, std::uint64_t, unsigned __int128>;
-    return (std::bit_cast<Bits>(x) << 1) == 0;
+    return (BinaryFormat<T>::bitsOf(x) << 1) == 0;
 }
 
 // An operand that is zero or normal raises no flag by itself (no NaN, no
@@ -35,8 +19,9 @@ bool isZero(T x)
 template <class T>
 bool isPlainOperand(T x)
 {
-    int exponent = exponentField(x);
-    return (exponent > 0 && exponent < infinityExponent<T>) || isZero(x);
+    int exponent = BinaryFormat<T>::exponentOf(x);
+    return (exponent >= BinaryFormat<T>::minNormalExponent && exponent <= BinaryFormat<T>::maxNormalExponent) ||
+           isZero(x);
 }
 
 // With plain operands, a sum, difference, product or quotient whose magnitude
@@ -47,8 +32,8 @@ bool isPlainOperand(T x)
 template <class T>
 bool isPlainResult(T x)
 {
-    int exponent = exponentField(x);
-    return exponent > 1 && exponent < infinityExponent<T> - 1;
+    int exponent = BinaryFormat<T>::exponentOf(x);
+    return exponent > BinaryFormat<T>::minNormalExponent && exponent < BinaryFormat<T>::maxNormalExponent;
 }
 
 // All of them plain results, with one branch for all: `&` rather than `&&`.
@@ -65,3 +50,5 @@ bool isPlainOperation(T a, T b, T result)
 }
 
 }  // namespace plain
+
+}  // namespace number_internal
