@@ -15,6 +15,7 @@
 
 #include "number/internal/binary_format.h"
 #include "number/shortcuts/text_conversion.h"
+#include "number/text_in_buffer.h"
 #include "reference/checks.h"
 #include "reference/text_shapes.h"
 
@@ -108,6 +109,15 @@ void checkShortcuts(const std::uint8_t* data, std::size_t size, const std::strin
                                                  std::string_view(file.get(), before + size), inFile);
     require(inFileTaken == viewTaken, "the shortcut inside a file takes the texts it takes on a view");
     checkShortcut(inFileTaken, inFile, reference, "the shortcut inside a file follows the conversion rule");
+
+    // The entry point for a text inside a buffer gives what the rule gives,
+    // with its bits, for every text: the shortcut's or the general code's.
+    num_except = 0;
+    Number inBuffer;
+    convertTextInBuffer(std::string_view(file.get() + before, size), std::string_view(file.get(), before + size),
+                        inBuffer);
+    require(num_except == reference.bits, "a text inside a buffer sets the bits of the conversion rule");
+    require(checks::sameValue(inBuffer, reference.value), "a text inside a buffer follows the conversion rule");
 }
 
 void checkFormatting(const Number& value)
