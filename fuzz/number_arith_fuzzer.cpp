@@ -13,6 +13,7 @@
 #include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
 #include "reference/checks.h"
+#include "reference/operator_forms.h"
 
 using namespace number_internal;
 
@@ -87,28 +88,6 @@ Number decode(std::span<const std::uint8_t> bytes)
     }
 }
 
-enum class Arithmetic {
-    add,
-    subtract,
-    multiply,
-    divide
-};
-
-template <class T>
-T compute(Arithmetic op, T a, T b)
-{
-    switch (op) {
-        case Arithmetic::add:
-            return a + b;
-        case Arithmetic::subtract:
-            return a - b;
-        case Arithmetic::multiply:
-            return a * b;
-        default:
-            return a / b;
-    }
-}
-
 // Keeps the compiler from moving a value's computation across the flag
 // accesses around it.
 template <class T>
@@ -121,10 +100,10 @@ T opaque(T x)
 // One attempt of the operation: the bits its flags and its result's class
 // give, as testFlags records them.
 template <class T>
-int attemptBits(Arithmetic op, T a, T b)
+int attemptBits(Op op, T a, T b)
 {
     feclearexcept(FE_ALL_EXCEPT);
-    const T r = opaque(compute(op, opaque(a), opaque(b)));
+    const T r = opaque(plainResult(op, opaque(a), opaque(b)));
     const int raised = fetestexcept(FE_ALL_EXCEPT);
     feclearexcept(FE_ALL_EXCEPT);
     return checks::registerBitsOf(raised, r);
@@ -138,7 +117,7 @@ using AliasedForm = Number (*)(Number& both);
 // Compound forms report the receiver as their result.
 struct Operator {
     const char* name;
-    Arithmetic arithmetic;
+    Op arithmetic;
     bool compound;
     BinaryForm byLvalue;
     BinaryForm byRvalue;
@@ -148,21 +127,21 @@ struct Operator {
 
 // clang-format off
 const Operator operators[] = {
-    {"+=", Arithmetic::add, true, [](Number& a, Number& b) { return Number(a += b); }, [](Number& a, Number& b) { return Number(a += std::move(b)); },
+    {"+=", Op::add, true, [](Number& a, Number& b) { return Number(a += b); }, [](Number& a, Number& b) { return Number(a += std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x += same); }, [](Number& x) { Number& same = x; return Number(x += std::move(same)); }},
-    {"-=", Arithmetic::subtract, true, [](Number& a, Number& b) { return Number(a -= b); }, [](Number& a, Number& b) { return Number(a -= std::move(b)); },
+    {"-=", Op::subtract, true, [](Number& a, Number& b) { return Number(a -= b); }, [](Number& a, Number& b) { return Number(a -= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x -= same); }, [](Number& x) { Number& same = x; return Number(x -= std::move(same)); }},
-    {"*=", Arithmetic::multiply, true, [](Number& a, Number& b) { return Number(a *= b); }, [](Number& a, Number& b) { return Number(a *= std::move(b)); },
+    {"*=", Op::multiply, true, [](Number& a, Number& b) { return Number(a *= b); }, [](Number& a, Number& b) { return Number(a *= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x *= same); }, [](Number& x) { Number& same = x; return Number(x *= std::move(same)); }},
-    {"/=", Arithmetic::divide, true, [](Number& a, Number& b) { return Number(a /= b); }, [](Number& a, Number& b) { return Number(a /= std::move(b)); },
+    {"/=", Op::divide, true, [](Number& a, Number& b) { return Number(a /= b); }, [](Number& a, Number& b) { return Number(a /= std::move(b)); },
                  [](Number& x) { Number& same = x; return Number(x /= same); }, [](Number& x) { Number& same = x; return Number(x /= std::move(same)); }},
-    {"+", Arithmetic::add, false, [](Number& a, Number& b) { return a + b; }, [](Number& a, Number& b) { return a + std::move(b); },
+    {"+", Op::add, false, [](Number& a, Number& b) { return a + b; }, [](Number& a, Number& b) { return a + std::move(b); },
                  [](Number& x) { Number& same = x; return x + same; }, [](Number& x) { Number& same = x; return x + std::move(same); }},
-    {"-", Arithmetic::subtract, false, [](Number& a, Number& b) { return a - b; }, [](Number& a, Number& b) { return a - std::move(b); },
+    {"-", Op::subtract, false, [](Number& a, Number& b) { return a - b; }, [](Number& a, Number& b) { return a - std::move(b); },
                  [](Number& x) { Number& same = x; return x - same; }, [](Number& x) { Number& same = x; return x - std::move(same); }},
-    {"*", Arithmetic::multiply, false, [](Number& a, Number& b) { return a * b; }, [](Number& a, Number& b) { return a * std::move(b); },
+    {"*", Op::multiply, false, [](Number& a, Number& b) { return a * b; }, [](Number& a, Number& b) { return a * std::move(b); },
                  [](Number& x) { Number& same = x; return x * same; }, [](Number& x) { Number& same = x; return x * std::move(same); }},
-    {"/", Arithmetic::divide, false, [](Number& a, Number& b) { return a / b; }, [](Number& a, Number& b) { return a / std::move(b); },
+    {"/", Op::divide, false, [](Number& a, Number& b) { return a / b; }, [](Number& a, Number& b) { return a / std::move(b); },
                  [](Number& x) { Number& same = x; return x / same; }, [](Number& x) { Number& same = x; return x / std::move(same); }},
 };
 // clang-format on
@@ -220,8 +199,8 @@ void checkClassBits(const Number& result, int reg)
 // attempt stands, otherwise the binary128 result from the exact operands.
 void checkResultValue(const Operator& op, const Number& result, const Number& x, const Number& y)
 {
-    const Number expected = result.prec == PREC::DOUBLE ? Number(compute(op.arithmetic, x.dbl, y.dbl))
-                                                        : Number(compute(op.arithmetic, widened(x), widened(y)));
+    const Number expected = result.prec == PREC::DOUBLE ? Number(plainResult(op.arithmetic, x.dbl, y.dbl))
+                                                        : Number(plainResult(op.arithmetic, widened(x), widened(y)));
     if (holdsNan(expected))
         require(holdsNan(result), "a NaN result where IEEE arithmetic gives one");
     else

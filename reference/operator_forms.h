@@ -20,6 +20,23 @@ enum class Form {
 };
 inline constexpr Form allForms[] = {Form::compoundLvalue, Form::compoundRvalue, Form::binaryLvalue, Form::binaryRvalue};
 
+// The operator on plain values of one format, double or binary128.
+template <class T>
+T plainResult(Op op, T a, T b)
+{
+    switch (op) {
+        case Op::add:
+            return a + b;
+        case Op::subtract:
+            return a - b;
+        case Op::multiply:
+            return a * b;
+        case Op::divide:
+            return a / b;
+    }
+    return 0;
+}
+
 inline bool isCompound(Form form)
 {
     return form == Form::compoundLvalue || form == Form::compoundRvalue;

@@ -137,17 +137,7 @@ double randomDouble(std::mt19937_64& random)
 __float128 reference(Op op, __float128 a, __float128 b)
 {
     volatile __float128 x = a, y = b;
-    switch (op) {
-        case Op::add:
-            return x + y;
-        case Op::subtract:
-            return x - y;
-        case Op::multiply:
-            return x * y;
-        case Op::divide:
-            return x / y;
-    }
-    return 0;
+    return plainResult<__float128>(op, x, y);
 }
 
 std::optional<__float128> shortcut(Op op, __float128 a, __float128 b)

@@ -73,6 +73,12 @@ std::string withPoint(std::string text, std::size_t fraction)
     return text.substr(0, text.size() - fraction) + "." + text.substr(text.size() - fraction);
 }
 
+// A point before, among or after the digits, at random.
+std::string withPointAnywhere(Random& random, const std::string& digits)
+{
+    return withPoint(digits, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(digits.size()))));
+}
+
 std::string sign(Random& random)
 {
     return pick(random, std::array{"-", "+", "-", ""});
@@ -96,8 +102,7 @@ std::string shortDecimalText(Random& random)
 std::string longDecimalText(Random& random)
 {
     std::string significant = std::to_string(uniform(random, 1, 9)) + digits(random, uniform(random, 19, 36));
-    std::string text =
-        withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string text = withPointAnywhere(random, significant);
     if (coin(random))
         text = std::string(static_cast<std::size_t>(uniform(random, 1, 4)), '0') + text;
     if (coin(random))
@@ -140,10 +145,7 @@ std::string printedDoubleText(Random& random)
 std::string exponentText(Random& random)
 {
     std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 120)));
-    std::string mantissa =
-        coin(random) ? significant
-                     : withPoint(significant,
-                                 static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string mantissa = coin(random) ? significant : withPointAnywhere(random, significant);
     std::string exponent = std::to_string(uniform(random, -70, 70));
     if (exponent[0] != '-' && coin(random))
         exponent = "+" + exponent;
@@ -181,10 +183,7 @@ std::string decoratedText(Random& random)
 std::string wideExponentText(Random& random)
 {
     std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 127)));
-    std::string mantissa =
-        coin(random) ? significant
-                     : withPoint(significant,
-                                 static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string mantissa = coin(random) ? significant : withPointAnywhere(random, significant);
     int exponent = coin(random) ? uniform(random, 100, 330) * (coin(random) ? 1 : -1) : uniform(random, -5010, 4940);
     return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + std::to_string(exponent);
 }
@@ -199,8 +198,7 @@ std::string longDigitsText(Random& random)
         significant +=
             uniform(random, 0, 2) == 0 ? std::string(static_cast<std::size_t>(run), '0') : digits(random, run);
     }
-    std::string text =
-        withPoint(significant, static_cast<std::size_t>(uniform(random, 0, static_cast<int>(significant.size()))));
+    std::string text = withPointAnywhere(random, significant);
     if (coin(random))
         text += 'e' + std::to_string(uniform(random, -400, 400));
     return sign(random) + text;

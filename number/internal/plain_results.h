@@ -36,13 +36,6 @@ bool isPlainResult(T x)
     return exponent > BinaryFormat<T>::minNormalExponent && exponent < BinaryFormat<T>::maxNormalExponent;
 }
 
-// All of them plain results, with one branch for all: `&` rather than `&&`.
-template <class... T>
-bool arePlainResults(T... results)
-{
-    return (int{isPlainResult(results)} & ...) != 0;
-}
-
 template <class T>
 bool isPlainOperation(T a, T b, T result)
 {

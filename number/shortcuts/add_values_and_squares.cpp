@@ -332,7 +332,7 @@ std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT12
     int lowestSquareBit = noLowestBit;
     std::size_t stepped = 0;
     for (Number& x : chunk) {
-        prefetchAPageAhead<Intent::read>(&x);
+        prefetchAPageAhead(&x);
         if (x.prec != PREC::DOUBLE)
             break;
         double value = x.dbl;
@@ -381,7 +381,7 @@ template <PREC squaresMode>
         std::size_t rounded = 0;
         for (Number& x : chunk) {
             // Without it a run of doubles would wait for the first lines of every page.
-            prefetchAPageAhead<Intent::read>(&x);
+            prefetchAPageAhead(&x);
             bool squareRounds = false;
             if (!doubleStep<Route::fast>(x, local, squareRounds))
                 break;
@@ -417,7 +417,7 @@ template <PREC squaresMode>
         return 0;
     std::size_t taken = 0;
     for (Number& x : values) {
-        prefetchAPageAhead<Intent::read>(&x);
+        prefetchAPageAhead(&x);
         if (!quadStep<Route::fast>(x, local))
             break;
         ++taken;
