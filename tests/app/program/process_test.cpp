@@ -37,6 +37,14 @@ QProcessEnvironment environmentWithoutDisplay()
     return environment;
 }
 
+// Nor a platform plug-in chosen, so that Qt would look for a display.
+QProcessEnvironment environmentWithoutAnyPlatform()
+{
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 class CalculatorProcess {
 public:
     CalculatorProcess(const QProcessEnvironment& environment, const QStringList& arguments = {})
@@ -88,9 +96,7 @@ class CalculatorWithoutDisplayTest : public testing::TestWithParam<Launch> {};
 
 TEST_P(CalculatorWithoutDisplayTest, SaysHowToRunItAndExitsWithMinusOne)
 {
-    QProcessEnvironment environment = environmentWithoutDisplay();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    CalculatorProcess calculator(environment, GetParam().arguments);
+    CalculatorProcess calculator(environmentWithoutAnyPlatform(), GetParam().arguments);
     QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
@@ -122,9 +128,7 @@ class CalculatorAnswerTest : public testing::TestWithParam<Answer> {};
 
 TEST_P(CalculatorAnswerTest, OnStandardOutputWithZero)
 {
-    QProcessEnvironment environment = environmentWithoutDisplay();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    CalculatorProcess calculator(environment, {GetParam().argument});
+    CalculatorProcess calculator(environmentWithoutAnyPlatform(), {GetParam().argument});
     QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
