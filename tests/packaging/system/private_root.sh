@@ -23,7 +23,7 @@ skip() {
   if $tell_ctest; then echo "<CTestLabel>skipped: $*</CTestLabel>"; fi
   exit 77
 }
-[ "$(id -u)" -eq 0 ] || skip "not root (the install and removal checks work as root on a private copy of /)"
+[ "$(id -u)" -eq 0 ] || skip "not root (a private copy of / needs root)"
 command -v unshare >/dev/null || skip "unshare (util-linux) is not installed"
 [ -r /proc/self/mountinfo ] || skip "/proc is not mounted"
 refusal=$(unshare --mount --propagation unchanged true 2>&1) || skip "no mount namespace here ($refusal)"
