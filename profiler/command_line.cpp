@@ -26,15 +26,16 @@ std::optional<int> answerUnlessGivenAFile(int argc, char** argv)
     }
     const std::string_view argument = argv[1];
     if (argument == "--help") {
-        std::printf("Usage: %s data.txt\n"
-                    "Computes the sample standard deviation of the numbers in data.txt\n"
-                    "and reports how long each phase of that work takes.\n"
-                    "\n"
-                    "  --help     show this help and exit\n"
-                    "  --version  show the name and version and exit\n"
-                    "\n"
-                    "A file named --help or --version is read as ./--help or ./--version.\n",
-                    program);
+        std::printf(
+            "Usage: %s data.txt\n"
+            "Computes the sample standard deviation of the numbers in data.txt\n"
+            "and reports how long each phase of that work takes.\n"
+            "\n"
+            "  --help     show this help and exit\n"
+            "  --version  show the name and version and exit\n"
+            "\n"
+            "A file named --help or --version is read as ./--help or ./--version.\n",
+            program);
         return statusOfTheAnswer();
     }
     if (argument == "--version") {

@@ -37,12 +37,12 @@ const char* graphicsApiName(QWindow* window)
     if (!quickWindow)
         return "none";
     switch (quickWindow->rendererInterface()->graphicsApi()) {
-    case QSGRendererInterface::Software:
-        return "software";
-    case QSGRendererInterface::OpenGL:
-        return "opengl";
-    default:
-        return "other";
+        case QSGRendererInterface::Software:
+            return "software";
+        case QSGRendererInterface::OpenGL:
+            return "opengl";
+        default:
+            return "other";
     }
 }
 
