@@ -61,14 +61,11 @@ for needed in libquadmath0 libqt6quick6 qml6-module-qtquick-controls; do
 done
 dpkg-deb -f "$deb" Recommends | grep -q '\bqt6-wayland\b' || fail "the .deb does not recommend qt6-wayland"
 echo "== lintian"
-# Every tag, the informational ones included; the only one allowed is the
-# maintainer without an address, which a packager sets
-# (CPACK_DEBIAN_PACKAGE_MAINTAINER) until the project has one. Its standard
-# error only says that it runs as root.
+# Every tag, the informational ones included. Its standard error only says
+# that it runs as root.
 tags=$(lintian --fail-on none -I --tag-display-limit 0 "$deb" 2>/dev/null) || fail "lintian could not check $deb"
-echo "${tags:-no tags}"
-unexpected=$(grep -v '^E: zorbel-calculator: malformed-contact ' <<<"$tags" || true)
-[ -z "$unexpected" ] || fail "lintian: $unexpected"
+[ -z "$tags" ] || fail "lintian: $tags"
+echo "lintian: no tags"
 tarball=$(echo "$build"/zorbel-calculator-*.tar.gz)
 contents=$(tar -tzf "$tarball")
 grep -q '/bin/profiler$' <<<"$contents" || fail "the tarball has no profiler"

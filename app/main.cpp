@@ -2,6 +2,7 @@
 // built-in resources and runs the event loop until the window closes.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include "app/clipboardmodule.h"
 #include "app/display_check.h"
 #include "app/first_frame_report.h"
+#include "app/help_and_version.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ void setIconAfterFirstFrame(QQuickWindow* window)
 
 int main(int argc, char* argv[])
 {
+    if (std::optional<int> status = answerHelpOrVersion(argc, argv))
+        return *status;
     if (!displayFoundOrNotNeeded(argc, argv))
         return -1;
     // QGuiApplication sets the process locale from the environment; the numeric

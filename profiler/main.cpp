@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "profiler/command_line.h"
 #include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
@@ -43,10 +45,8 @@ bool reportedWriteFailure()
 
 int runProfiler(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: %s data.txt\n", argc > 0 ? argv[0] : "profiler");
-        return 1;
-    }
+    if (std::optional<int> status = answerUnlessGivenAFile(argc, argv))
+        return *status;
     // The tokens refer to the contents, which have to outlive them.
     FileContents contents;
     if (!loadFile(argv[1], contents))

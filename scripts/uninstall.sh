@@ -30,6 +30,7 @@ owner_of() {
 }
 
 kept=()
+owners=()
 folders=()
 while read -r kind path; do
   case $kind in
@@ -37,6 +38,7 @@ while read -r kind path; do
       package=$(owner_of "$path")
       if [ -n "$package" ]; then
         kept+=("$path (package $package)")
+        owners+=("$package")
       else
         rm -f -- "$path"
       fi
@@ -51,8 +53,19 @@ fi
 rm -f -- "$record"
 
 if [ ${#kept[@]} -ne 0 ]; then
-  echo "uninstall: left in place, as Debian packages own them (remove those with apt autoremove):" >&2
+  echo "uninstall: left in place, as Debian packages own them:" >&2
   printf '  %s\n' "${kept[@]}" >&2
+  # The install wrote over them, so the packages may hold other files than their own now.
+  for package in $(printf '%s\n' "${owners[@]}" | sort -u); do
+    cat >&2 <<EOF
+uninstall: $package may no longer be whole: "dpkg -V $package" names each file that differs
+  from the package's (and ends with status 0 all the same, so read what it prints);
+  "sudo apt install --reinstall $package" brings the package's own back where a package
+  archive has it, and for a package installed from a .deb file
+  "sudo apt install --reinstall ./FILE.deb" with that file; "sudo apt autoremove $package"
+  removes it instead.
+EOF
+  done
   exit 1
 fi
 echo "uninstall: removed the install into $root"

@@ -83,40 +83,86 @@ TEST_P(ProfilerFailure, WritesOnlyTheMessageAndExitsWithOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfilerFailure,
-    testing::Values(FailureCase{"NoArgument", {"./prof"}, "", "Usage: ./prof data.txt\n"},
-                    FailureCase{"TwoArguments",
-                                {"/opt/x/profiler", "{file}", "{file}"},
-                                "1 2",
-                                "Usage: /opt/x/profiler data.txt\n"},
-                    FailureCase{"MissingFile", {"profiler", "{missing}"}, "", "fopen: No such file or directory\n"},
-                    FailureCase{"Directory", {"profiler", "{dir}"}, "", "fread: Is a directory\n"},
-                    FailureCase{"EmptyFile", {"profiler", "{file}"}, "", "Need >=2 numbers in the file\n"},
-                    FailureCase{"OnlyWhiteSpace", {"profiler", "{file}"}, " \n\t\n", "Need >=2 numbers in the file\n"},
-                    FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
+    testing::Values(
+        FailureCase{"NoArgument", {"./prof"}, "", "Usage: ./prof data.txt\n"},
+        FailureCase{
+            "TwoArguments", {"/opt/x/profiler", "{file}", "{file}"}, "1 2", "Usage: /opt/x/profiler data.txt\n"},
+        FailureCase{"HelpBesideAFile", {"profiler", "--help", "{file}"}, "1 2", "Usage: profiler data.txt\n"},
+        FailureCase{"VersionTwice", {"profiler", "--version", "--version"}, "", "Usage: profiler data.txt\n"},
+        FailureCase{"MissingFile", {"profiler", "{missing}"}, "", "fopen: No such file or directory\n"},
+        FailureCase{"Directory", {"profiler", "{dir}"}, "", "fread: Is a directory\n"},
+        FailureCase{"EmptyFile", {"profiler", "{file}"}, "", "Need >=2 numbers in the file\n"},
+        FailureCase{"OnlyWhiteSpace", {"profiler", "{file}"}, " \n\t\n", "Need >=2 numbers in the file\n"},
+        FailureCase{"OneToken", {"profiler", "{file}"}, "  42\n", "Need >=2 numbers in the file\n"}),
     test_support::CaseName());
+
+struct AnswerCase {
+    std::string name;
+    std::vector<std::string> args;
+    testing::Matcher<std::string> out;
+};
+
+class ProfilerAnswer : public ProfilerProgram, public testing::WithParamInterface<AnswerCase> {};
+
+// Only the single argument --help or --version is an option; it needs no file.
+TEST_P(ProfilerAnswer, OnStandardOutputWithZero)
+{
+    const auto& c = GetParam();
+    ChildOutcome run = runChild(profiler, c.args);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilerAnswer,
+    testing::Values(AnswerCase{"Help",
+                               {"/opt/x/profiler", "--help"},
+                               testing::AllOf(testing::StartsWith("Usage: /opt/x/profiler data.txt\n"),
+                                              testing::HasSubstr("\n  --version "), testing::EndsWith("\n"))},
+                    AnswerCase{
+                        "Version", {"profiler", "--version"}, "profiler (Zorbel Calculator) " ZORBEL_VERSION "\n"}),
+    test_support::CaseName());
+
+// A file of that name is a file all the same, reached by any other spelling of its path.
+TEST_F(ProfilerProgram, ReadsAFileNamedLikeAnOption)
+{
+    const std::string path = scratch.write("--help", "1 2 3 4 5\n").string();
+    const std::string relative = "cd \"$1\" && exec \"$0\" ./--help";
+    for (const ChildOutcome& run : {runChild(profiler, {"profiler", path}),
+                                    runChild("/bin/sh", {"sh", "-c", relative, profiler, scratch.path().string()})}) {
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.err, "");
+        expectReport(run.out, 5, testing::Eq("1.581138830084189665999446772216359"));
+    }
+}
 
 struct WriteFailureCase {
     std::string name;
+    std::string argument;     // "{file}" stands for a file of five numbers
     std::string redirection;  // of standard output, in the shell's words
     std::string message;
 };
 
 class ProfilerWriteFailure : public ProfilerProgram, public testing::WithParamInterface<WriteFailureCase> {};
 
-// A report that cannot be written is a failure, not a success without output.
+// An answer that cannot be written is a failure, not a success without output.
 TEST_P(ProfilerWriteFailure, NamesTheFailureAndExitsWithOne)
 {
     const auto& c = GetParam();
     std::string command = "exec \"$0\" \"$1\" " + c.redirection;
-    ChildOutcome run = runChild("/bin/sh", {"sh", "-c", command, profiler, writeFile("1 2 3 4 5\n")});
+    std::string argument = c.argument == "{file}" ? writeFile("1 2 3 4 5\n") : c.argument;
+    ChildOutcome run = runChild("/bin/sh", {"sh", "-c", command, profiler, argument});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfilerWriteFailure,
-                         testing::Values(WriteFailureCase{"DeviceFull", ">/dev/full",
-                                                          "write: No space left on device\n"},
-                                         WriteFailureCase{"Closed", ">&-", "write: Bad file descriptor\n"}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilerWriteFailure,
+    testing::Values(WriteFailureCase{"DeviceFull", "{file}", ">/dev/full", "write: No space left on device\n"},
+                    WriteFailureCase{"Closed", "{file}", ">&-", "write: Bad file descriptor\n"},
+                    WriteFailureCase{"HelpToDeviceFull", "--help", ">/dev/full", "write: No space left on device\n"},
+                    WriteFailureCase{"VersionClosed", "--version", ">&-", "write: Bad file descriptor\n"}),
+    test_support::CaseName());
 
 }  // namespace

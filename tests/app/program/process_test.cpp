@@ -37,6 +37,14 @@ QProcessEnvironment environmentWithoutDisplay()
     return environment;
 }
 
+// Nor a platform plug-in chosen, so that Qt would look for a display.
+QProcessEnvironment environmentWithoutAnyPlatform()
+{
+    QProcessEnvironment environment = environmentWithoutDisplay();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 class CalculatorProcess {
 public:
     CalculatorProcess(const QProcessEnvironment& environment, const QStringList& arguments = {})
@@ -88,9 +96,7 @@ class CalculatorWithoutDisplayTest : public testing::TestWithParam<Launch> {};
 
 TEST_P(CalculatorWithoutDisplayTest, SaysHowToRunItAndExitsWithMinusOne)
 {
-    QProcessEnvironment environment = environmentWithoutDisplay();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    CalculatorProcess calculator(environment, GetParam().arguments);
+    CalculatorProcess calculator(environmentWithoutAnyPlatform(), GetParam().arguments);
     QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
@@ -105,10 +111,43 @@ TEST_P(CalculatorWithoutDisplayTest, SaysHowToRunItAndExitsWithMinusOne)
         EXPECT_TRUE(message.contains(QLatin1String(advice))) << advice << " not in: " << message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(NoPlatformChosen, CalculatorWithoutDisplayTest,
-                         testing::Values(Launch{"NoArguments", {}, false},
-                                         Launch{"Help", {QStringLiteral("--help")}, false}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    NoPlatformChosen, CalculatorWithoutDisplayTest,
+    testing::Values(Launch{"NoArguments", {}, false},
+                    Launch{"HelpBesideAQtOption", {QStringLiteral("--help"), QStringLiteral("-style")}, false}),
+    test_support::CaseName());
+
+struct Answer {
+    const char* name;
+    QString argument;
+    QRegularExpression out;
+};
+
+// The only argument --help or --version is answered before a display is looked for.
+class CalculatorAnswerTest : public testing::TestWithParam<Answer> {};
+
+TEST_P(CalculatorAnswerTest, OnStandardOutputWithZero)
+{
+    CalculatorProcess calculator(environmentWithoutAnyPlatform(), {GetParam().argument});
+    QProcess& process = calculator.process;
+    ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(GetParam().out.match(out).hasMatch()) << out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoDisplay, CalculatorAnswerTest,
+    testing::Values(
+        Answer{"Help", QStringLiteral("--help"),
+               QRegularExpression(QStringLiteral("^Usage: \\Q" CALCULATOR_PATH "\\E \\[qt-option\\.\\.\\.\\]\n"
+                                                 "(.*\n)*  --version .*\n(.*\n)*$"))},
+        Answer{"Version", QStringLiteral("--version"),
+               QRegularExpression(QStringLiteral("^calculator \\(Zorbel Calculator\\) \\Q" ZORBEL_VERSION "\\E\n$"))}),
+    test_support::CaseName());
 
 // A Controls style that does not exist makes the window document fail to load,
 // as a missing QtQuick.Controls would.

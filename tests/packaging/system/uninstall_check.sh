@@ -48,7 +48,13 @@ for prefix in /usr /; do
   [ "$status" -eq 1 ] || fail "the uninstall of $prefix ended with status $status: $messages"
   grep -q "${prefix%/}/bin/calculator (package zorbel-calculator)" <<<"$messages" ||
     fail "no word of the kept files: $messages"
+  grep -q '"sudo apt install --reinstall ./FILE.deb"' <<<"$messages" ||
+    fail "no word of how to make the package whole again: $messages"
   missing=$(dpkg -L zorbel-calculator | while read -r path; do [ -e "$path" ] || echo "$path"; done)
   [ -z "$missing" ] || fail "the uninstall of $prefix removed files of the package: $missing"
 done
+echo "== the package made whole again as the uninstall says"
+apt-get install --yes --reinstall "$scratch"/packages/zorbel-calculator_*.deb >/dev/null 2>&1 ||
+  fail "apt-get install --reinstall of the .deb failed"
+package_is_whole "after the reinstall of the .deb"
 echo "the package stayed whole; the other installs left nothing behind"

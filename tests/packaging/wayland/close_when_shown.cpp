@@ -1,5 +1,6 @@
 // Built into a copy of the calculator's own main(). Once the window has been
-// on screen for a while, prints the platform it runs on and closes the window,
+// on screen for a while, prints the platform it runs on and the graphics API
+// its scene graph draws with, and closes the window,
 // which has to end the program through its ordinary path with status 0. A
 // window that does not reach the screen in time ends it with status 2.
 #include <chrono>
@@ -7,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,10 +30,27 @@ QWindow* shownWindow()
     return window && window->isExposed() ? window : nullptr;
 }
 
+// The names of QSG_RHI_BACKEND and QT_QUICK_BACKEND for the two the tests choose.
+const char* graphicsApiName(QWindow* window)
+{
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    if (!quickWindow)
+        return "none";
+    switch (quickWindow->rendererInterface()->graphicsApi()) {
+        case QSGRendererInterface::Software:
+            return "software";
+        case QSGRendererInterface::OpenGL:
+            return "opengl";
+        default:
+            return "other";
+    }
+}
+
 void closeAfterShown(QWindow* window)
 {
     QTimer::singleShot(shownFor, window, [window] {
         std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+        std::printf("graphics: %s\n", graphicsApiName(window));
         std::fflush(stdout);
         window->close();
     });

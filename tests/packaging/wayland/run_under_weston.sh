@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Starts a headless weston, runs PROGRAM on it as a native Wayland client and
-# checks that it ran on the wayland platform, wrote nothing on standard error
-# and ended with status 0.
-# Usage: run_under_weston.sh WESTON PROGRAM [QT_QUICK_BACKEND]
+# Starts a headless weston, runs PROGRAM on it as a native Wayland client with
+# the scene graph drawing through GRAPHICS, and checks that it ran on the
+# wayland platform with that graphics API, wrote nothing on standard error and
+# ended with status 0. GRAPHICS is software (the calculator's own choice) or
+# opengl (Qt's GPU renderer through EGL, as QSG_RHI_BACKEND=opengl asks; on
+# a headless weston Mesa draws it on the processor, with llvmpipe).
+# Usage: run_under_weston.sh WESTON PROGRAM GRAPHICS
 set -euo pipefail
 
 weston=$1
 program=$2
-backend=${3:-}
+graphics=$3
+case $graphics in
+  software) choice=() ;;
+  opengl) choice=(QSG_RHI_BACKEND=opengl) ;;
+  *) echo "unknown graphics API $graphics" >&2; exit 1 ;;
+esac
 
 runtime=$(mktemp -d /tmp/zorbel-wayland-XXXXXX)  # 0700, as Wayland wants it
 weston_pid=
@@ -29,9 +37,8 @@ done
 [ -S "$runtime/$socket" ] || { echo "weston opened no socket" >&2; exit 1; }
 
 status=0
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-  ${backend:+QT_QUICK_BACKEND="$backend"} \
-  timeout 30 "$program" >"$runtime/out" 2>"$runtime/err" || status=$?
+env -u DISPLAY -u QT_QUICK_BACKEND -u QSG_RHI_BACKEND XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" \
+  QT_QPA_PLATFORM=wayland "${choice[@]}" timeout 30 "$program" >"$runtime/out" 2>"$runtime/err" || status=$?
 
 cat "$runtime/out"
 if [ -s "$runtime/err" ]; then
@@ -40,4 +47,5 @@ if [ -s "$runtime/err" ]; then
   exit 1
 fi
 grep -qx 'platform: wayland' "$runtime/out" || { echo "not running as a Wayland client" >&2; exit 1; }
+grep -qx "graphics: $graphics" "$runtime/out" || { echo "the scene graph did not draw with $graphics" >&2; exit 1; }
 [ "$status" -eq 0 ] || { echo "ended with status $status" >&2; exit 1; }
