@@ -6,18 +6,14 @@
 #include <bit>
 
 #include "number/internal/binary_format.h"
+#include "number/shortcuts/exact_decimal_limits.h"
 #include "number/shortcuts/wide_integer.h"
 
 namespace number_internal {
 
-// The exponents for which the integer arithmetic below stays exact.
-inline constexpr int minShortcutDecimalExponent = -54;  // 2 * 5^54 < 2^128
-inline constexpr int maxShortcutDecimalExponent = 55;   // 5^55 < 2^128
-// 10^34 - 1 < 2^113: 34 significant digits fit the binary128 significand.
-inline constexpr int maxShortcutSignificantDigits = 34;
-
 // The bits of the positive binary128 value nearest to m * 10^e, for
-// 0 < m < 10^34 and e within the exponents above but not 0. Every such value
+// 0 < m < 10^34 and e within the exponents of exact_decimal_limits.h but not
+// 0, where the integer arithmetic stays exact. Every such value
 // is normal in double as well as in binary128.
 UInt128 decimalToQuadBits(UInt128 m, int e);
 
