@@ -89,7 +89,9 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 
 // An integer below 2^53 is a double exactly, so the hardware's conversion
 // gives its double, and the binary128 bits follow from that double's bits,
-// without the shifts that find its leading bit.
+// without the shifts that find its leading bit: the exact fast path of
+// Clinger, "How to Read Floating Point Numbers Accurately" (1990), for
+// integers.
 constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
 
 void storeExactInteger(std::uint64_t m, bool negative, Number& out)
@@ -110,7 +112,8 @@ void storeValue(UInt128 bits, bool negative, Number& out)
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
 }
 
-// The same for a value of any exponent: beyond the normal range of double it
+// The same for a value of any exponent, as the truncated power-of-ten product
+// of wide_decimal_to_quad.cpp gives it: beyond the normal range of double it
 // is never a double, except perhaps below it, where a value with the low 60
 // bits zero may be a subnormal double. Returns false for such a rare value.
 bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)

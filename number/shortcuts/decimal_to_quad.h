@@ -19,8 +19,9 @@ UInt128 decimalToQuadBits(UInt128 m, int e);
 
 // The bits of a positive integer m < 2^113, which binary128 holds exactly:
 // the case of an exponent of 0, inline since integers are the commonest
-// texts. Below 2^64 it stays in 64-bit words: shifts of 128-bit values by a
-// variable count are slow on some processors.
+// texts. Below 2^64 it stays in 64-bit words, where a shift by a variable
+// count is one instruction; a 128-bit one takes a double-word shift (shld or
+// shrd) and a test of whether the count reaches 64.
 inline UInt128 integerToQuadBits(UInt128 m)
 {
     if ((m >> 64) == 0) {
