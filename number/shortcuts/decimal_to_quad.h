@@ -12,9 +12,9 @@
 namespace number_internal {
 
 // The bits of the positive binary128 value nearest to m * 10^e, for
-// 0 < m < 10^34 and e within the exponents of exact_decimal_limits.h but not
-// 0, where the integer arithmetic stays exact. Every such value
-// is normal in double as well as in binary128.
+// 0 < m < 10^34 and e within the exponents of exact_decimal_limits.h, where
+// the integer arithmetic stays exact, but not 0. Every such value is normal
+// in double as well as in binary128.
 UInt128 decimalToQuadBits(UInt128 m, int e);
 
 // The bits of a positive integer m < 2^113, which binary128 holds exactly:

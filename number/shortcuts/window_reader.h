@@ -4,10 +4,11 @@
 //
 // convertShortInteger(begin, end, out) takes one to eight digits with eight
 // bytes readable up to `end`; convertWindow(begin, end, negative, out) takes
-// 1 to 16 characters, digits with at most one point among them and at least
-// one digit, with 16 bytes readable up to `end`. Each stores the Number that
-// the general conversion gives (through conversion_result.h) and returns
-// true; for every other text it returns false and leaves `out` alone.
+// 1 to 16 characters after a sign that the caller has read, digits with at
+// most one point among them and at least one digit, with 16 bytes readable up
+// to `end`. Each stores the Number that the general conversion gives for the
+// text (through conversion_result.h) and returns true; for every other text
+// it returns false and leaves `out` alone.
 //
 // Read by text_conversion.cpp alone, as decimal_text_scan.h is.
 #pragma once
