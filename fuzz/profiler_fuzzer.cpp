@@ -47,7 +47,22 @@ std::string mappedBack(const std::string& bytes)
     return std::string(contents.text());
 }
 
-void checkRun(const std::vector<std::string>& tokens)
+std::vector<std::string> strings(const TokenList& tokens)
+{
+    return std::vector<std::string>(tokens.begin(), tokens.end());
+}
+
+// The tokens one to a line, in a text of their own; an empty token, which a
+// run that begins with a NUL byte gives, as that NUL.
+std::string oneToALine(const std::vector<std::string>& tokens)
+{
+    std::string text;
+    for (const std::string& token : tokens)
+        (token.empty() ? text.append(1, '\0') : text.append(token)) += '\n';
+    return text;
+}
+
+void checkRun(const TokenList& tokens)
 {
     const StddevRun run = runStddev(tokens);
     require(checks::isTrimmedNumberText(run.result), "the deviation prints as a number text");
@@ -66,18 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(readBack(bytes) == bytes, "readAll returns the whole stream");
     require(mappedBack(bytes) == bytes, "a regular file is taken in whole");
 
-    const std::vector<std::string> tokens = splitTokens(bytes);
+    const TokenList list = splitTokenList(bytes);
+    const std::vector<std::string> tokens = strings(list);
     require(tokens == scanTokens(bytes), "tokens are those that %63s reads");
     // Pieces of a text without NUL bytes are not searched for one: the same
     // bytes with every NUL replaced go that way as well.
     std::string withoutNul = bytes;
     std::replace(withoutNul.begin(), withoutNul.end(), '\0', '1');
-    require(splitTokens(withoutNul) == scanTokens(withoutNul), "NUL-free tokens are those that %63s reads");
-    require(splitTokenList(bytes).size() == tokens.size(), "the token list counts its tokens");
+    require(strings(splitTokenList(withoutNul)) == scanTokens(withoutNul), "NUL-free tokens are those that %63s reads");
+    require(list.size() == tokens.size(), "the token list counts its tokens");
     if (tokens.size() >= 2) {
-        checkRun(tokens);
-        require(runStddev(splitTokenList(bytes)).result == runStddev(tokens).result,
-                "tokens read in the text give the result of tokens of their own");
+        checkRun(list);
+        // Other neighbours for every token: what the conversion may read
+        // around a token must not change its value.
+        const std::string relaid = oneToALine(tokens);
+        require(runStddev(splitTokenList(relaid)).result == runStddev(list).result,
+                "the same tokens one to a line give the same result");
     }
     return 0;
 }

@@ -4,20 +4,11 @@
 
 #include <string_view>
 
-#include "number/internal/text_conversion.h"
 #include "number/number.h"
-#include "number/shortcuts/text_conversion.h"
 
 // Stores into `out` the Number that Number(const char*) gives for the same
 // characters, up to a NUL among them, and or-s the same bits into num_except.
 // `buffer` holds `text` and may be read in full: the common texts are read in
 // place with loads that may reach into the bytes of `buffer` ahead of the
 // text. Every other text is converted by the general code, once.
-//
-// Inline, so that a loop over many texts makes one call per text, to the
-// shortcut, and writes each value where its caller keeps it.
-inline void convertTextInBuffer(std::string_view text, std::string_view buffer, Number& out)
-{
-    if (!number_internal::convertTextShortcut(text, buffer, out))
-        out = number_internal::convertText(text);
-}
+void convertTextInBuffer(std::string_view text, std::string_view buffer, Number& out);

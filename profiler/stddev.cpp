@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <span>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,25 +19,12 @@ struct Sums {
     Number sumOfSquares;
 };
 
-// What may be read around a token: the whole file for a token list, the
-// token alone for a token of its own.
-std::string_view readableAround(const TokenList& tokens, std::string_view)
-{
-    return tokens.text();
-}
-std::string_view readableAround(const std::vector<std::string>&, std::string_view token)
-{
-    return token;
-}
-
-// Converts as many tokens from `token` on as `values` has room for; returns
-// where the next block's tokens begin.
-template <typename Tokens, typename Iterator>
-Iterator parseValues(const Tokens& tokens, Iterator token, std::span<Number> values)
+// Converts as many tokens from `token` on as `values` has room for, each with
+// the whole file readable around it; returns where the next block's tokens begin.
+TokenList::Iterator parseValues(const TokenList& tokens, TokenList::Iterator token, std::span<Number> values)
 {
     for (Number& value : values) {
-        std::string_view text = *token;
-        convertTextInBuffer(text, readableAround(tokens, text), value);
+        convertTextInBuffer(*token, tokens.text(), value);
         ++token;
     }
     return token;
@@ -83,8 +69,7 @@ void computeStddev(Sums& sums, std::uint64_t count, Results& out)
     out.stddev = out.variance.pow(Number(0.5));
 }
 
-template <typename Tokens>
-StddevRun runPhases(const Tokens& tokens)
+StddevRun runPhases(const TokenList& tokens)
 {
     StddevRun run;
     PhaseTimes& times = run.times;
@@ -123,11 +108,6 @@ StddevRun runPhases(const Tokens& tokens)
 }  // namespace
 
 StddevRun runStddev(const TokenList& tokens)
-{
-    return runPhases(tokens);
-}
-
-StddevRun runStddev(const std::vector<std::string>& tokens)
 {
     return runPhases(tokens);
 }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "number/number.h"
 #include "profiler/tokens.h"
@@ -36,4 +35,3 @@ struct StddevRun {
 // readings around each. Texts that are not numbers count with the value the
 // Number text constructor gives them.
 StddevRun runStddev(const TokenList& tokens);
-StddevRun runStddev(const std::vector<std::string>& tokens);

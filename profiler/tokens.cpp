@@ -134,9 +134,3 @@ TokenList splitTokenList(std::string_view text)
     TokenCounter counter = scanEdges(text, edges.data());
     return TokenList(text, std::move(edges), counter.count(), counter.hasNul());
 }
-
-std::vector<std::string> splitTokens(std::string_view text)
-{
-    TokenList tokens = splitTokenList(text);
-    return std::vector<std::string>(tokens.begin(), tokens.end());
-}

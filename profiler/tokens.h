@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -128,6 +127,3 @@ inline TokenList::Iterator::Iterator(const TokenList& list, std::size_t index)
 // conversion's NUL-terminated buffer, a piece ends at its first NUL byte.
 // The list refers to `text`.
 TokenList splitTokenList(std::string_view text);
-
-// The same tokens as strings of their own.
-std::vector<std::string> splitTokens(std::string_view text);

@@ -19,7 +19,10 @@ ApplicationWindow {
     // The keys of the grid, row by row. A click types the key's label, or
     // `inserts` where the label is not what the expression language reads,
     // or runs the key's `action`. `spoken` is what a screen reader says where
-    // the label read aloud would not say what the key does.
+    // the label read aloud would not say what the key does. The tests take
+    // the keys from here and the help text from its panel, so that a new key
+    // is its row, its line in the help text where it types a function, and
+    // the pages that users read.
     readonly property var keys: [
         { label: "ⁿ√", inserts: "nroot(", spoken: "n-th root" },
         { label: "(", spoken: "left parenthesis" },
@@ -441,6 +444,7 @@ ApplicationWindow {
         Accessible.name: "Help"
 
         Text {
+            objectName: "helpText"
             anchors.centerIn: parent
             width: 0.9 * parent.width
             horizontalAlignment: Text.AlignHCenter

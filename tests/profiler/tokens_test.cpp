@@ -27,7 +27,9 @@ class SplitTokens : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTokens, YieldsTheTokensInFileOrder)
 {
-    EXPECT_EQ(splitTokens(GetParam().text), GetParam().tokens);
+    TokenList tokens = splitTokenList(GetParam().text);
+    EXPECT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), GetParam().tokens);
+    EXPECT_EQ(tokens.size(), GetParam().tokens.size());
 }
 
 std::string run(std::size_t length, char c)

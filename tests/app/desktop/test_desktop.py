@@ -11,25 +11,17 @@ session bus it meets.
 import argparse
 import os
 import random
+import re
 import sys
 import unittest
 
 from desktop_session import DesktopSession, wait_for
 
-# Each key's spoken name and what a click on it appends to the expression
-# (None for the keys that append nothing), row by row as the keys lie on the
-# screen and as a screen reader reads them.
-KEYS = [
-    ("n-th root", "nroot("), ("left parenthesis", "("), ("right parenthesis", ")"),
-    ("backspace", None), ("equals", None),
-    ("absolute value", "abs("), ("7", "7"), ("8", "8"), ("9", "9"), ("divide", "÷"),
-    ("power", "pow("), ("4", "4"), ("5", "5"), ("6", "6"), ("multiply", "×"),
-    ("factorial", "fact("), ("1", "1"), ("2", "2"), ("3", "3"), ("plus", "+"),
-    ("clear", None), ("comma", ","), ("0", "0"), ("decimal point", "."), ("minus", "-"),
-]
+# The keys that erase, clear and evaluate; every other key types something.
+EDITING_KEYS = {"backspace", "clear", "equals"}
 
-HELP_TEXT = ("x! - fact(x)\nxⁿ - pow(x, n)\n|x| - abs(x)\nⁿ√ - nroot(x, n)\n"
-             "Use -> or <- to scroll result\n\nClick on the '?' button to close this help.")
+# How the help text ends, whatever keys it lists above.
+HELP_CLOSING = "\nUse -> or <- to scroll result\n\nClick on the '?' button to close this help."
 
 options = None
 
@@ -83,20 +75,43 @@ class DesktopTest(unittest.TestCase):
         self.press_keys("Return")
         self.window.wait_for_lines("12*3", "36")
 
+    def help_text(self):
+        import pyatspi
+        panel = self.window.named(pyatspi.ROLE_PANEL, "Help")
+        text = self.window.descendants(panel)
+        self.assertEqual([node.getRole() for node in text], [pyatspi.ROLE_LABEL])
+        return text[0].name
+
+    # The keys as the screen reader finds them, each pressed once, and what
+    # it typed: what the help text and its name say it must type.
     def test_screen_reader_finds_every_key_and_presses_it_as_a_click(self):
         import pyatspi
-        self.assertEqual(self.window.button_names(), [name for name, _ in KEYS] + ["help"])
+        names = self.window.button_names()
+        self.assertEqual(names[-1], "help")
+        keys = names[:-1]
+        self.assertEqual(len(set(keys)), len(keys), keys)
+        self.assertLessEqual(EDITING_KEYS, set(keys))
+        # Read aloud, a key's name says what it does: words or a digit, never a symbol.
+        self.assertEqual([name for name in keys if not re.fullmatch(r"[a-z0-9][a-z0-9 -]*", name)], [])
         self.window.wait_for_lines("", "")
 
         def press(name):
             self.window.press(self.window.named(pyatspi.ROLE_PUSH_BUTTON, name))
 
+        typed = {}
         expression = ""
-        for name, appended in KEYS:
-            if appended is not None:
+        for name in keys:
+            if name not in EDITING_KEYS:
                 press(name)
-                expression += appended
-                self.window.wait_for_lines(expression, "")
+                longer = wait_for(lambda: (line := self.window.line_text("Expression")) != expression and line,
+                                  f"{name!r} to type")
+                self.assertTrue(longer.startswith(expression), (name, expression, longer))
+                typed[name] = longer[len(expression):]
+                expression = longer
+        self.assertEqual({name: text for name, text in typed.items() if name.isdigit() and text != name}, {})
+        # A key that types a function is the key the help text names for it, and the other way round.
+        functions = {text for text in typed.values() if re.fullmatch(r"[a-z]+\(", text)}
+        self.assertEqual(set(re.findall(r"^.+ - ([a-z]+\()", self.help_text(), re.MULTILINE)), functions)
 
         for name, expression, result in [("backspace", expression[:-1], ""), ("clear", "", ""),
                                          ("7", "7", ""), ("equals", "7", "7"),
@@ -108,9 +123,7 @@ class DesktopTest(unittest.TestCase):
     def test_screen_reader_opens_and_closes_the_help(self):
         import pyatspi
         panel = self.window.named(pyatspi.ROLE_PANEL, "Help")
-        text = self.window.descendants(panel)
-        self.assertEqual([(node.getRole(), node.name) for node in text],
-                         [(pyatspi.ROLE_LABEL, HELP_TEXT)])
+        self.assertTrue(self.help_text().endswith(HELP_CLOSING), self.help_text())
         self.assertFalse(self.window.has_state(panel, pyatspi.STATE_SHOWING))
 
         help_button = self.window.named(pyatspi.ROLE_PUSH_BUTTON, "help")

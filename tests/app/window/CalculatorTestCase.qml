@@ -41,13 +41,39 @@ TestCase {
         wait(0)  // lets the window finish measuring at its new size
     }
 
-    function keyButton(label) {
-        const grid = findChild(win, "grid")
-        for (let i = 0; i < grid.children.length; ++i) {
-            if (grid.children[i].label === label)
-                return grid.children[i]
+    // The help text as the window shows it.
+    function helpText() {
+        return findChild(win, "helpText").text
+    }
+
+    // What the help text says each function key types: its label and the
+    // function's name with the opening bracket, from lines like "x! - fact(x)".
+    function functionsInHelp() {
+        const functions = {}
+        for (const line of helpText().split("\n")) {
+            const named = /^(.+) - (\w+\()/.exec(line)
+            if (named)
+                functions[named[1]] = named[2]
         }
-        fail("no key labelled " + label)
+        return functions
+    }
+
+    // The keys of the grid, in the order they lie in it.
+    function gridKeys() {
+        const grid = findChild(win, "grid")
+        const keys = []
+        for (let i = 0; i < grid.children.length; ++i) {
+            if (grid.children[i].label !== undefined)
+                keys.push(grid.children[i])
+        }
+        return keys
+    }
+
+    function keyButton(label) {
+        const key = gridKeys().find(key => key.label === label)
+        if (!key)
+            fail("no key labelled " + label)
+        return key
     }
 
     function clickKeys(labels) {

@@ -22,10 +22,24 @@ CalculatorTestCase {
     }
 
     function test_panelShowsTheHelpText() {
+        const text = findChild(helpOverlay, "helpText")
+        verify(text, "the help text lies on the panel")
+        verify(!text.visible)
         mouseClick(helpButton)
-        compare(helpOverlay.children[0].text,
-                "x! - fact(x)\nxⁿ - pow(x, n)\n|x| - abs(x)\nⁿ√ - nroot(x, n)\n"
-                + "Use -> or <- to scroll result\n\nClick on the '?' button to close this help.")
+        verify(text.visible)
+        verify(helpText().endsWith("\nUse -> or <- to scroll result\n\nClick on the '?' button to close this help."),
+               helpText())
+    }
+
+    // Each key that types a function has its line, and each line its key.
+    function test_helpNamesTheFunctionOfEveryKeyThatTypesOne() {
+        const functions = functionsInHelp()
+        const typed = {}
+        for (const key of win.keys) {
+            if (key.inserts)
+                typed[key.label] = key.inserts
+        }
+        compare(functions, typed)
     }
 
     // The panel lies over the top row of keys; a click there must close the

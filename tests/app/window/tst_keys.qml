@@ -4,15 +4,29 @@ import QtTest 1.15
 CalculatorTestCase {
     name: "Keys"
 
+    // The grid shows the window's keys in their order.
+    function test_gridHoldsTheKeysInOrder() {
+        compare(gridKeys().map(key => key.label), win.keys.map(key => key.label))
+    }
+
+    // What users read of a key decides what a click on it does to a line
+    // holding "1": a key that the help text names types that function and
+    // its bracket, every other key its label, but for the three keys that
+    // erase, clear and evaluate.
+    function test_everyKeyTypesItsLabelOrTheFunctionTheHelpNames() {
+        const editing = { "⌫": ["", ""], "C": ["", ""], "=": ["1", "1"] }
+        const functions = functionsInHelp()
+        for (const key of win.keys) {
+            clickKeys(["C", "1", key.label])
+            const lines = editing[key.label] ?? ["1" + (functions[key.label] ?? key.label), ""]
+            compare([expressionLine.text, resultLine.text], lines, key.label)
+        }
+    }
+
     function test_clicks_data() {
         return [
-            { tag: "digits, brackets, operators and separators append their label",
-              keys: ["7", "8", "9", "4", "5", "6", "1", "2", "3", "0",
-                     "(", ")", "÷", "×", "+", "-", ",", "."],
-              expression: "7894561230()÷×+-,.", result: "" },
-            { tag: "function keys append the function and its bracket",
-              keys: ["x!", "|x|", "ⁿ√", "xⁿ"],
-              expression: "fact(abs(nroot(pow(", result: "" },
+            { tag: "keys append one after another",
+              keys: ["7", "÷", "x!", "8", ","], expression: "7÷fact(8,", result: "" },
             { tag: "erase removes one character at a time",
               keys: ["x!", "⌫"], expression: "fact", result: "" },
             { tag: "erase on an empty line keeps it empty",
