@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,54 +16,24 @@
 #include "number/number.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number/shortcuts/quad_unpacked.h"
+#include "reference/data_shapes.h"
+#include "reference/profiler_reference.h"
 
 using namespace number_internal;
 
 namespace {
 
-// The shapes of the profiler's bench files: integers below a million (exact
-// doubles) and decimals with up to six fraction digits (binary128), and
-// those decimals with either sign, as readings around zero have them.
-Number integerValue(std::mt19937_64& random)
+// Values of a row of the table of shapes, converted from their texts as
+// the profiler converts them: integers below a million (exact doubles),
+// decimals with up to six fraction digits (binary128), a mix, and readings
+// around zero of either sign. Small enough to stay in the caches, so that
+// the arithmetic is measured and not the memory.
+std::vector<Number> makeValues(std::string_view shape)
 {
-    return Number(static_cast<double>(random() % 1'000'000));
-}
-
-Number decimalValue(std::mt19937_64& random)
-{
-    int places = 1 + static_cast<int>(random() % 6);
-    std::uint64_t scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    std::string text = std::to_string(random() % 10'000) + "." + std::to_string(scale + random() % scale).substr(1);
-    return Number(text);
-}
-
-Number signedDecimalValue(std::mt19937_64& random)
-{
-    Number x = decimalValue(random);
-    return random() % 2 == 1 ? x.negate() : x;
-}
-
-enum class Data {
-    integers,
-    decimals,
-    mix,
-    signedDecimals
-};
-
-// Small enough to stay in the caches, so that the arithmetic is measured and
-// not the memory.
-std::vector<Number> makeValues(Data data)
-{
-    std::mt19937_64 random(9);
-    std::vector<Number> values(1 << 16);
-    for (Number& x : values) {
-        bool decimal = data == Data::decimals || (data == Data::mix && random() % 2 == 1);
-        x = data == Data::signedDecimals ? signedDecimalValue(random)
-            : decimal                    ? decimalValue(random)
-                                         : integerValue(random);
-    }
+    const std::string text = data_shapes::shapedFile(*data_shapes::shapeNamed(shape), 9, 1 << 16, {});
+    std::vector<Number> values;
+    for (const std::string& token : profiler_reference::scanTokens(text))
+        values.emplace_back(token);
     num_except = 0;
     return values;
 }
@@ -85,9 +55,9 @@ void operatorLoop(std::span<Number> values, Number& sum, Number& sumOfSquares)
 // in place as the profiler's single pass does.
 using Accumulation = void (*)(std::span<Number> values, Number& sum, Number& sumOfSquares);
 
-void accumulation(benchmark::State& state, Accumulation accumulate, Data data)
+void accumulation(benchmark::State& state, Accumulation accumulate, std::string_view shape)
 {
-    const std::vector<Number> fresh = makeValues(data);
+    const std::vector<Number> fresh = makeValues(shape);
     std::vector<Number> values;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,14 +71,14 @@ void accumulation(benchmark::State& state, Accumulation accumulate, Data data)
     }
     state.counters["ns_per_value"] = nanosecondsPerValue(fresh.size());
 }
-BENCHMARK_CAPTURE(accumulation, routine_double, addValuesAndSquares, Data::integers);
-BENCHMARK_CAPTURE(accumulation, routine_binary128, addValuesAndSquares, Data::decimals);
-BENCHMARK_CAPTURE(accumulation, routine_mix, addValuesAndSquares, Data::mix);
-BENCHMARK_CAPTURE(accumulation, routine_signed_decimals, addValuesAndSquares, Data::signedDecimals);
-BENCHMARK_CAPTURE(accumulation, operators_double, operatorLoop, Data::integers);
-BENCHMARK_CAPTURE(accumulation, operators_binary128, operatorLoop, Data::decimals);
-BENCHMARK_CAPTURE(accumulation, operators_mix, operatorLoop, Data::mix);
-BENCHMARK_CAPTURE(accumulation, operators_signed_decimals, operatorLoop, Data::signedDecimals);
+BENCHMARK_CAPTURE(accumulation, routine_double, addValuesAndSquares, "integers");
+BENCHMARK_CAPTURE(accumulation, routine_binary128, addValuesAndSquares, "decimals");
+BENCHMARK_CAPTURE(accumulation, routine_mix, addValuesAndSquares, "mix");
+BENCHMARK_CAPTURE(accumulation, routine_signed_readings, addValuesAndSquares, "signed_readings");
+BENCHMARK_CAPTURE(accumulation, operators_double, operatorLoop, "integers");
+BENCHMARK_CAPTURE(accumulation, operators_binary128, operatorLoop, "decimals");
+BENCHMARK_CAPTURE(accumulation, operators_mix, operatorLoop, "mix");
+BENCHMARK_CAPTURE(accumulation, operators_signed_readings, operatorLoop, "signed_readings");
 
 // The running binary128 sum alone, on the stored bits as a run keeps them:
 // a faster route, with the general unpacked sum for the values it leaves and
@@ -137,10 +107,10 @@ struct Route {
 };
 
 template <PackedSum route>
-void runningSum(benchmark::State& state, Route<route>, Data data)
+void runningSum(benchmark::State& state, Route<route>, std::string_view shape)
 {
     std::vector<packed::Value> values;
-    for (const Number& x : makeValues(data))
+    for (const Number& x : makeValues(shape))
         values.push_back(packed::fromQuad(x.flt128));
     packed::Value start = packed::fromQuad(1000);
     for (auto _ : state) {
@@ -153,12 +123,12 @@ void runningSum(benchmark::State& state, Route<route>, Data data)
     }
     state.counters["ns_per_value"] = nanosecondsPerValue(values.size());
 }
-BENCHMARK_CAPTURE(runningSum, in_run_decimals, Route<packed::sumInRun>{}, Data::decimals);
-BENCHMARK_CAPTURE(runningSum, in_binade_decimals, Route<packed::sumInBinade>{}, Data::decimals);
-BENCHMARK_CAPTURE(runningSum, general_decimals, Route<noRoute>{}, Data::decimals);
-BENCHMARK_CAPTURE(runningSum, in_run_signed_decimals, Route<packed::sumInRun>{}, Data::signedDecimals);
-BENCHMARK_CAPTURE(runningSum, in_binade_signed_decimals, Route<packed::sumInBinade>{}, Data::signedDecimals);
-BENCHMARK_CAPTURE(runningSum, general_signed_decimals, Route<noRoute>{}, Data::signedDecimals);
+BENCHMARK_CAPTURE(runningSum, in_run_decimals, Route<packed::sumInRun>{}, "decimals");
+BENCHMARK_CAPTURE(runningSum, in_binade_decimals, Route<packed::sumInBinade>{}, "decimals");
+BENCHMARK_CAPTURE(runningSum, general_decimals, Route<noRoute>{}, "decimals");
+BENCHMARK_CAPTURE(runningSum, in_run_signed_readings, Route<packed::sumInRun>{}, "signed_readings");
+BENCHMARK_CAPTURE(runningSum, in_binade_signed_readings, Route<packed::sumInBinade>{}, "signed_readings");
+BENCHMARK_CAPTURE(runningSum, general_signed_readings, Route<noRoute>{}, "signed_readings");
 
 // Operand pairs of each mode, of the profiler's kind: both operators run on
 // the same pair every time and deliver into a fresh receiver.

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,90 +16,67 @@
 #include "number/number.h"
 #include "number/shortcuts/text_conversion.h"
 #include "number/text_in_buffer.h"
+#include "reference/data_shapes.h"
+#include "reference/random_draws.h"
 
 using namespace number_internal;
 
 namespace {
 
-using Random = std::mt19937_64;
+using data_shapes::ValueWriter;
+using random_draws::digits;
+using random_draws::leadingDigits;
+using random_draws::Random;
+using random_draws::uniform;
+
 constexpr std::size_t textCount = 4096;
 
-std::string digits(Random& random, int count)
+// Most shapes are rows of the table of shapes (reference/data_shapes.h); the
+// ones below it are this benchmark's own on purpose: each holds one route of
+// the conversion alone, where the table's rows hold the users' data.
+void negativeInteger(Random& random, std::string& out)
 {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += static_cast<char>('0' + random() % 10);
-    return text;
+    out += '-';
+    data_shapes::writeInteger(random, out);
 }
-
-int between(Random& random, int low, int high)
+// 20 to 34 significant digits: the shortcut's long decimals below the 35
+// digits that the table's long decimals start at.
+void longDecimal(Random& random, std::string& out)
 {
-    return std::uniform_int_distribution<int>(low, high)(random);
+    out += std::to_string(uniform(random, 0, 99));
+    out += '.';
+    out += digits(random, uniform(random, 18, 32));
 }
-
-// The shapes of the profiler's bench files and the other common ones.
-std::string integer(Random& random)
+// Exponents of everyday data, where the shortcut multiplies by an exact power of ten.
+void exponent(Random& random, std::string& out)
 {
-    return std::to_string(random() % 1000000);
-}
-std::string negativeInteger(Random& random)
-{
-    return integer(random).insert(0, 1, '-');
-}
-std::string shortDecimal(Random& random)
-{
-    return std::to_string(random() % 10000) + "." + digits(random, between(random, 1, 6));
-}
-std::string longDecimal(Random& random)
-{
-    return std::to_string(random() % 100) + "." + digits(random, between(random, 18, 32));
-}
-std::string exponent(Random& random)
-{
-    return std::to_string(random() % 10) + "." + digits(random, between(random, 1, 8)) + "e" +
-           std::to_string(between(random, -20, 20));
-}
-// Scientific notation far beyond the exponents of everyday data, with a
-// sign: 6.02214076e+123, -3.14159e-250.
-std::string signedScientific(Random& random, int low, int high)
-{
-    std::string text = random() % 2 ? "-" : "";
-    text += std::to_string(1 + random() % 9) + "." + digits(random, between(random, 1, 8));
-    return text + "e" + std::to_string(between(random, low, high));
-}
-std::string largeExponent(Random& random)
-{
-    return signedScientific(random, 100, 300);
-}
-std::string smallExponent(Random& random)
-{
-    return signedScientific(random, -300, -100);
-}
-// Decimals of 36 significant digits, one to six of them before the point.
-std::string digits36(Random& random)
-{
-    int before = between(random, 1, 6);
-    return std::to_string(1 + random() % 9) + digits(random, before - 1) + "." + digits(random, 36 - before);
-}
-// The first token that reading with %63s makes of a 70-digit integer.
-std::string integer63(Random& random)
-{
-    return std::to_string(1 + random() % 9) + digits(random, 62);
+    out += leadingDigits(random, 1);
+    out += '.';
+    out += digits(random, uniform(random, 1, 8));
+    out += 'e';
+    out += std::to_string(uniform(random, -20, 20));
 }
 // Texts the shortcut leaves alone: hexadecimal, and values beyond the binary128 range.
-std::string generalOnly(Random& random)
+void generalOnly(Random& random, std::string& out)
 {
     if (random() % 2 == 0)
-        return "0x" + std::to_string(random() % 100000) + "p-3";
-    return std::to_string(random() % 1000) + "e" + std::to_string(between(random, 5000, 6000));
+        out += "0x" + std::to_string(random() % 100000) + "p-3";
+    else
+        out += std::to_string(random() % 1000) + "e" + std::to_string(uniform(random, 5000, 6000));
 }
 
-std::vector<std::string> texts(std::string (*make)(Random&))
+// `textCount` tokens of a shape, as the profiler's "%63s" cuts its values.
+std::vector<std::string> texts(ValueWriter write)
 {
     Random random(7);
     std::vector<std::string> list;
-    for (std::size_t i = 0; i < textCount; ++i)
-        list.push_back(make(random));
+    std::string value;
+    while (list.size() < textCount) {
+        value.clear();
+        write(random, value);
+        for (std::size_t start = 0; start < value.size() && list.size() < textCount; start += 63)
+            list.push_back(value.substr(start, 63));
+    }
     return list;
 }
 
@@ -129,7 +105,7 @@ Number storeOnly(const std::string& text)
     return Number(static_cast<double>(text.size()));
 }
 
-void convert(benchmark::State& state, std::string (*make)(Random&), Number (*route)(const std::string&))
+void convert(benchmark::State& state, ValueWriter make, Number (*route)(const std::string&))
 {
     std::vector<std::string> list = texts(make);
     std::vector<Number> values;
@@ -147,7 +123,7 @@ void convert(benchmark::State& state, std::string (*make)(Random&), Number (*rou
 
 // The profiler's route exactly: the texts as tokens of one file, each
 // converted with the whole file readable around it.
-void convertInFile(benchmark::State& state, std::string (*make)(Random&))
+void convertInFile(benchmark::State& state, ValueWriter make)
 {
     std::string file;
     std::vector<std::string_view> tokens;
@@ -173,23 +149,24 @@ void convertInFile(benchmark::State& state, std::string (*make)(Random&))
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokens.size()));
 }
 
-#define CONVERSION_BENCHMARKS(shape)                                            \
-    BENCHMARK_CAPTURE(convert, shape##_constructor, shape, throughConstructor); \
-    BENCHMARK_CAPTURE(convert, shape##_view, shape, throughShortcut);           \
-    BENCHMARK_CAPTURE(convertInFile, shape##_inFile, shape);                    \
-    BENCHMARK_CAPTURE(convert, shape##_general, shape, throughGeneralConversion)
+#define CONVERSION_BENCHMARKS(name, shape)                                     \
+    BENCHMARK_CAPTURE(convert, name##_constructor, shape, throughConstructor); \
+    BENCHMARK_CAPTURE(convert, name##_view, shape, throughShortcut);           \
+    BENCHMARK_CAPTURE(convertInFile, name##_inFile, shape);                    \
+    BENCHMARK_CAPTURE(convert, name##_general, shape, throughGeneralConversion)
 
-BENCHMARK_CAPTURE(convert, integer_storeOnly, integer, storeOnly);
-CONVERSION_BENCHMARKS(integer);
-CONVERSION_BENCHMARKS(negativeInteger);
-CONVERSION_BENCHMARKS(shortDecimal);
-CONVERSION_BENCHMARKS(longDecimal);
-CONVERSION_BENCHMARKS(exponent);
-CONVERSION_BENCHMARKS(largeExponent);
-CONVERSION_BENCHMARKS(smallExponent);
-CONVERSION_BENCHMARKS(digits36);
-CONVERSION_BENCHMARKS(integer63);
-CONVERSION_BENCHMARKS(generalOnly);
+BENCHMARK_CAPTURE(convert, integer_storeOnly, data_shapes::writeInteger, storeOnly);
+CONVERSION_BENCHMARKS(integer, data_shapes::writeInteger);
+CONVERSION_BENCHMARKS(negativeInteger, negativeInteger);
+CONVERSION_BENCHMARKS(shortDecimal, data_shapes::writeDecimal);
+CONVERSION_BENCHMARKS(longDecimal, longDecimal);
+CONVERSION_BENCHMARKS(exponent, exponent);
+CONVERSION_BENCHMARKS(largeExponent, data_shapes::writeHugeExponent);
+CONVERSION_BENCHMARKS(smallExponent, data_shapes::writeTinyExponent);
+CONVERSION_BENCHMARKS(digits35to40, data_shapes::writeLongDecimal);
+CONVERSION_BENCHMARKS(integer70, data_shapes::writeSeventyDigitInteger);
+CONVERSION_BENCHMARKS(interleaved, data_shapes::writeInterleaved);
+CONVERSION_BENCHMARKS(generalOnly, generalOnly);
 
 }  // namespace
 

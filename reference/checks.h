@@ -39,20 +39,20 @@ inline void dirtyTheState()
 }
 
 // What testFlags records for the flags an operation raised and the class of
-// its result, written out once more as the oracle that it is checked against.
+// its result: testFlags itself, on those flags raised afresh, so that the
+// translation is written once; the register tests hold it to a table of
+// literal bits. The checks that call this hold an operation to recording the
+// outcome of the software routine, which fetestexcept reads directly. The
+// register is left as it was.
 inline int registerBitsOf(int raised, __float128 result)
 {
-    int bits = 0;
-    if (raised & (FE_INVALID | FE_DIVBYZERO))
-        bits |= EXC_INVALID;
-    if (raised & FE_OVERFLOW)
-        bits |= EXC_OVERFLOW;
-    if (raised & FE_UNDERFLOW)
-        bits |= EXC_UNDERFLOW;
-    if (isinfq(result))
-        bits |= signbitq(result) ? EXC_NEG_INF : EXC_OVERFLOW;
-    if (isnanq(result))
-        bits |= EXC_INVALID;
+    const int saved = num_except;
+    num_except = 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(raised);
+    Number(result).testFlags();
+    const int bits = num_except;
+    num_except = saved;
     return bits;
 }
 

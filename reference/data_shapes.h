@@ -1,75 +1,83 @@
 // Input files of the shapes that users feed the profiler, made from a seed:
 // long runs of one kind of number text, with chosen texts (a NaN, a value
 // that leaves double, an infinity ...) placed at chosen token positions,
-// such as the edges of the profiler's blocks. The fuzz targets build them
-// from a few bytes and the tests from a table.
+// such as the edges of the profiler's blocks. The one table of shapes for
+// the fuzz targets, the tests and the benchmarks: the fuzz targets build
+// files from a few bytes, the tests from a table, and the comparison bench
+// has write_shaped_file write them. A shape added to `shapes` is taken by
+// all of them.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "random_draws.h"
+
 namespace data_shapes {
 
-using Random = std::mt19937_64;
+using random_draws::coin;
+using random_draws::digits;
+using random_draws::leadingDigits;
+using random_draws::Random;
+using random_draws::uniform;
 
-inline std::uint64_t below(Random& random, std::uint64_t bound)
+// `hundredths` / 100 with its two decimals: 12345 as 123.45, -7 as -0.07.
+inline void appendHundredths(int hundredths, std::string& out)
 {
-    return random() % bound;
-}
-
-inline void appendDigits(Random& random, std::size_t count, std::string& out)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out += static_cast<char>('0' + below(random, 10));
-}
-
-// A digit string of `count` digits whose first one is not 0.
-inline void appendLeadingDigits(Random& random, std::size_t count, std::string& out)
-{
-    out += static_cast<char>('1' + below(random, 9));
-    appendDigits(random, count - 1, out);
-}
-
-inline void appendSign(Random& random, std::string& out)
-{
-    if (below(random, 2) != 0)
+    if (hundredths < 0)
         out += '-';
+    const int magnitude = std::abs(hundredths);
+    out += std::to_string(magnitude / 100);
+    out += '.';
+    out += static_cast<char>('0' + magnitude / 10 % 10);
+    out += static_cast<char>('0' + magnitude % 10);
 }
 
-// `value` / 100 with its two decimals, e.g. 12345 as 123.45 and 7 as 0.07.
-inline void appendHundredths(std::uint64_t value, std::string& out)
+// Seven significant digits in C's %e form, such as -4.183920e+127.
+inline void appendSevenDigitsE(Random& random, int lowest, int highest, bool signs, std::string& out)
 {
-    const std::uint64_t cents = value % 100;
-    out +=
-        std::to_string(value / 100) + '.' + static_cast<char>('0' + cents / 10) + static_cast<char>('0' + cents % 10);
+    const bool negative = signs && coin(random);
+    const int exponent = uniform(random, lowest, highest);
+    const std::string mantissa = leadingDigits(random, 7);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%c.%se%+03d", negative ? "-" : "", mantissa[0], mantissa.c_str() + 1, exponent);
+    out += text;
 }
 
-// Each writes the text of one value; a value of more than 63 characters is
-// two tokens.
+// Digits with a point after the first `whole` of them.
+inline void appendWithPoint(const std::string& digits, std::size_t whole, std::string& out)
+{
+    out.append(digits, 0, whole);
+    out += '.';
+    out.append(digits, whole);
+}
+
+// Each writes the text of one value.
 using ValueWriter = void (*)(Random&, std::string&);
 
 struct Shape {
     std::string_view name;
+    std::string_view what;  // its values, for the table of the comparison bench's files
     ValueWriter write;
-    std::size_t tokensPerValue;
 };
 
 inline void writeInteger(Random& random, std::string& out)
 {
-    out += std::to_string(below(random, 1000000));
+    out += std::to_string(uniform(random, 0, 999999));
 }
 
 // Their squares pass 2^53, and three of them their sum of squares does too.
 inline void writeLargeInteger(Random& random, std::string& out)
 {
-    out += std::to_string(100000000 + below(random, 10));
+    out += std::to_string(100000000 + uniform(random, 0, 9));
 }
 
 inline void writeZero(Random&, std::string& out)
@@ -77,16 +85,16 @@ inline void writeZero(Random&, std::string& out)
     out += '0';
 }
 
-// As the comparison bench's decimals: up to four integer digits, one to six places.
 inline void writeDecimal(Random& random, std::string& out)
 {
-    out += std::to_string(below(random, 10000)) + '.';
-    appendDigits(random, 1 + below(random, 6), out);
+    out += std::to_string(uniform(random, 0, 9999));
+    out += '.';
+    out += digits(random, uniform(random, 1, 6));
 }
 
 inline void writeHalfZeros(Random& random, std::string& out)
 {
-    if (below(random, 2) == 0)
+    if (coin(random))
         writeZero(random, out);
     else
         writeDecimal(random, out);
@@ -94,69 +102,152 @@ inline void writeHalfZeros(Random& random, std::string& out)
 
 inline void writeMix(Random& random, std::string& out)
 {
-    if (below(random, 2) == 0)
+    if (coin(random))
         writeInteger(random, out);
     else
         writeDecimal(random, out);
 }
 
-// Readings such as -3.07 or 41.50, around zero.
 inline void writeSignedReading(Random& random, std::string& out)
 {
-    appendSign(random, out);
-    appendHundredths(below(random, 10000), out);
+    appendHundredths(uniform(random, -5000, 5000), out);
+}
+
+inline void writeScientific(Random& random, std::string& out)
+{
+    appendSevenDigitsE(random, -300, 300, true, out);
+}
+
+inline void writeHugeExponent(Random& random, std::string& out)
+{
+    appendSevenDigitsE(random, 100, 300, false, out);
+}
+
+inline void writeTinyExponent(Random& random, std::string& out)
+{
+    appendSevenDigitsE(random, -300, -100, false, out);
 }
 
 // Both signs of mantissa and exponent, exponents across the double range
 // and, now and then, beyond it.
-inline void writeScientific(Random& random, std::string& out)
+inline void writeVariedScientific(Random& random, std::string& out)
 {
-    appendSign(random, out);
-    appendLeadingDigits(random, 1, out);
+    if (coin(random))
+        out += '-';
+    out += leadingDigits(random, 1);
     out += '.';
-    appendDigits(random, 1 + below(random, 16), out);
-    out += below(random, 2) == 0 ? "e" : "e-";
-    out += std::to_string(below(random, 100) == 0 ? 400 : below(random, 301));
+    out += digits(random, uniform(random, 1, 16));
+    out += coin(random) ? "e" : "e-";
+    out += std::to_string(uniform(random, 0, 99) == 0 ? 400 : uniform(random, 0, 300));
 }
 
-// 35 to 40 significant digits, more than binary128 holds.
 inline void writeLongDecimal(Random& random, std::string& out)
 {
-    const std::size_t digits = 35 + below(random, 6);
-    const std::size_t whole = 1 + below(random, 4);
-    appendLeadingDigits(random, whole, out);
-    out += '.';
-    appendDigits(random, digits - whole, out);
+    const int count = uniform(random, 35, 40);
+    const auto whole = static_cast<std::size_t>(uniform(random, 1, 6));
+    appendWithPoint(leadingDigits(random, count), whole, out);
 }
 
-inline void writeLongInteger(Random& random, std::string& out)
+// Two tokens each, as "%63s" cuts them.
+inline void writeSeventyDigitInteger(Random& random, std::string& out)
 {
-    appendLeadingDigits(random, 70, out);
+    out += leadingDigits(random, 70);
 }
 
 inline void writeOneDigit(Random& random, std::string& out)
 {
-    appendDigits(random, 1, out);
+    out += digits(random, 1);
 }
 
 inline void writePrice(Random& random, std::string& out)
 {
-    appendHundredths(below(random, 100000), out);
+    appendHundredths(uniform(random, 1, 99999), out);
 }
 
+// Two values a tenth either side of their mean, each a million times that
+// distance from zero: the one-pass formula subtracts sums that agree in
+// about 14 of their digits.
+inline void writeIllConditioned(Random& random, std::string& out)
+{
+    out += coin(random) ? "1000000.1" : "1000000.3";
+}
+
+// k / 2^j exactly, such as 17.125 or 0.375: whole digits, then the j digits of k * 5^j.
+inline void appendBinaryFraction(Random& random, std::string& out)
+{
+    const int j = uniform(random, 1, 10);
+    const std::uint64_t k = 2 * static_cast<std::uint64_t>(uniform(random, 0, (1 << (j - 1)) - 1)) + 1;
+    std::uint64_t scaled = k;
+    for (int i = 0; i < j; ++i)
+        scaled *= 5;
+    const std::string fraction = std::to_string(scaled);
+    out += std::to_string(uniform(random, 0, 99));
+    out += '.';
+    out.append(static_cast<std::size_t>(j) - fraction.size(), '0');
+    out += fraction;
+}
+
+// A mantissa of one to nine digits with a point after the first, an
+// exponent from -6 to 5 behind e or E.
+inline void appendShortScientific(Random& random, std::string& out)
+{
+    const std::string mantissa = leadingDigits(random, uniform(random, 1, 9));
+    if (mantissa.size() == 1)
+        out += mantissa;
+    else
+        appendWithPoint(mantissa, 1, out);
+    out += coin(random) ? 'e' : 'E';
+    out += std::to_string(uniform(random, -6, 5));
+}
+
+// 16 to 34 significant digits, one to four of them before the point.
+inline void appendManyDigitDecimal(Random& random, std::string& out)
+{
+    const int count = uniform(random, 16, 34);
+    const auto whole = static_cast<std::size_t>(uniform(random, 1, 4));
+    appendWithPoint(leadingDigits(random, count), whole, out);
+}
+
+// Each value of another kind than the one before it, most of the time.
+inline void writeInterleaved(Random& random, std::string& out)
+{
+    if (uniform(random, 0, 9) < 3)
+        out += '-';
+    switch (uniform(random, 0, 4)) {
+        case 0:
+            return writeInteger(random, out);
+        case 1:
+            return writeDecimal(random, out);
+        case 2:
+            return appendBinaryFraction(random, out);
+        case 3:
+            return appendShortScientific(random, out);
+        default:
+            return appendManyDigitDecimal(random, out);
+    }
+}
+
+// The one table: a new shape is a row here.
 inline constexpr std::array shapes{
-    Shape{"integers", writeInteger, 1},
-    Shape{"large_integers", writeLargeInteger, 1},
-    Shape{"zeros", writeZero, 1},
-    Shape{"decimals", writeDecimal, 1},
-    Shape{"half_zeros", writeHalfZeros, 1},
-    Shape{"mix", writeMix, 1},
-    Shape{"signed_readings", writeSignedReading, 1},
-    Shape{"scientific", writeScientific, 1},
-    Shape{"long_decimals", writeLongDecimal, 1},
-    Shape{"long_integers", writeLongInteger, 2},
-    Shape{"one_digit", writeOneDigit, 1},
-    Shape{"prices", writePrice, 1},
+    Shape{"integers", "0 … 999999", writeInteger},
+    Shape{"large_integers", "100000000 … 100000009: squares beyond 2^53", writeLargeInteger},
+    Shape{"zeros", "every value 0", writeZero},
+    Shape{"decimals", "0 … 9999 with 1–6 fraction digits", writeDecimal},
+    Shape{"half_zeros", "`0` or a decimal as above, half each", writeHalfZeros},
+    Shape{"mix", "integers and decimals, half each", writeMix},
+    Shape{"signed_readings", "−50.00 … 50.00", writeSignedReading},
+    Shape{"scientific", "seven digits, exponents −300 … 300, both signs", writeScientific},
+    Shape{"huge_exponents", "seven digits, exponents 100 … 300", writeHugeExponent},
+    Shape{"tiny_exponents", "seven digits, exponents −300 … −100", writeTinyExponent},
+    Shape{"varied_scientific", "2–17 digits, exponents −300 … 300 and, one in a hundred, 400", writeVariedScientific},
+    Shape{"long_decimals", "35–40 significant digits, 1–6 before the point", writeLongDecimal},
+    Shape{"70_digit_integers", "70 digits: two tokens each", writeSeventyDigitInteger},
+    Shape{"one_digit", "0 … 9", writeOneDigit},
+    Shape{"prices", "0.01 … 999.99", writePrice},
+    Shape{"ill_conditioned", "1000000.1 or 1000000.3: spread a ten-millionth of the values", writeIllConditioned},
+    Shape{"interleaved",
+          "30 % negative; integers, decimals, k / 2^j, 1–9 digits with e or E and exponents −6 … 5, 16–34 digits",
+          writeInterleaved},
 };
 
 // Texts that take a value off the shape's usual route.
@@ -193,17 +284,34 @@ struct Placement {
     std::string_view text;
 };
 
-inline char separator(Random& random)
+// How the tokens are set apart: blanks of every kind, mostly newlines, as
+// the tests and fuzz targets take them; or one value a line, the one layout
+// that every tool of the comparison bench reads.
+enum class Layout {
+    mixedBlanks,
+    lines,
+};
+
+inline char separator(Random& random, Layout layout)
 {
     static constexpr std::string_view separators = "\n\n\n\n \t";
-    return separators[below(random, separators.size())];
+    if (layout == Layout::lines)
+        return '\n';
+    return random_draws::pick(random, separators);
+}
+
+// The tokens "%63s" makes of a value's text.
+inline std::size_t tokensOf(std::size_t length)
+{
+    return (length + 62) / 63;
 }
 
 // About `tokens` tokens of `shape` from `seed`, each placement's text as the
-// token it names (on a two-token shape, at the next value's start when it
-// names the second token of a value). Placements beyond the end come last.
+// token it names (on a shape of two-token values, at the next value's start
+// when it names the second token of a value). Placements beyond the end come
+// last.
 inline std::string shapedFile(const Shape& shape, std::uint64_t seed, std::size_t tokens,
-                              std::span<const Placement> placements)
+                              std::span<const Placement> placements, Layout layout = Layout::mixedBlanks)
 {
     std::vector<Placement> due(placements.begin(), placements.end());
     std::stable_sort(due.begin(), due.end(), [](const Placement& a, const Placement& b) { return a.token < b.token; });
@@ -217,10 +325,11 @@ inline std::string shapedFile(const Shape& shape, std::uint64_t seed, std::size_
             ++next;
             ++written;
         } else {
+            const std::size_t start = text.size();
             shape.write(random, text);
-            written += shape.tokensPerValue;
+            written += tokensOf(text.size() - start);
         }
-        text += separator(random);
+        text += separator(random, layout);
     }
     return text;
 }

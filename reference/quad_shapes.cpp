@@ -14,30 +14,20 @@
 #include "number/shortcuts/quad_arithmetic.h"
 #include "number/shortcuts/quad_packed.h"
 #include "number_values.h"
+#include "random_draws.h"
 
 using namespace number_internal;
 
 namespace {
 
-UInt128 randomBits(std::mt19937_64& random)
-{
-    return (UInt128{random()} << 64) | random();
-}
-
-int uniform(std::mt19937_64& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
+using random_draws::coin;
+using random_draws::uniform;
+using random_draws::uniformBits;
 
 __float128 compose(bool negative, int exponent, UInt128 fraction)
 {
     return std::bit_cast<__float128>((UInt128{negative} << 127) | (UInt128(exponent) << QuadFormat::fractionBits) |
                                      (fraction & QuadFormat::fractionMask));
-}
-
-bool coin(std::mt19937_64& random)
-{
-    return random() & 1;
 }
 
 int clampNormal(int exponent)
@@ -49,13 +39,13 @@ int clampNormal(int exponent)
 UInt128 shortFraction(std::mt19937_64& random, int kept)
 {
     int zeros = QuadFormat::significandBits - kept;
-    UInt128 fraction = randomBits(random) & QuadFormat::fractionMask;
+    UInt128 fraction = uniformBits(random) & QuadFormat::fractionMask;
     return zeros >= QuadFormat::fractionBits ? 0 : fraction >> zeros << zeros;
 }
 
 __float128 randomNormal(std::mt19937_64& random, int exponent)
 {
-    return compose(coin(random), exponent, randomBits(random));
+    return compose(coin(random), exponent, uniformBits(random));
 }
 
 __float128 anyNormal(std::mt19937_64& random)
@@ -87,7 +77,7 @@ std::pair<__float128, __float128> quadPair(QuadShape shape, Op op, std::mt19937_
 {
     switch (shape) {
         case QuadShape::randomBits:
-            return {std::bit_cast<__float128>(randomBits(random)), std::bit_cast<__float128>(randomBits(random))};
+            return {std::bit_cast<__float128>(uniformBits(random)), std::bit_cast<__float128>(uniformBits(random))};
         case QuadShape::closeExponents: {
             int e = uniform(random, 1, QuadFormat::maxNormalExponent);
             return {withExponent(random, e), withExponent(random, e + uniform(random, -3, 3))};
@@ -96,13 +86,15 @@ std::pair<__float128, __float128> quadPair(QuadShape shape, Op op, std::mt19937_
             UInt128 a = std::bit_cast<UInt128>(anyNormal(random));
             int low = uniform(random, 0, 113);
             UInt128 mask = low == 0 ? 0 : (UInt128{1} << low) - 1;
-            UInt128 b = ((a & ~mask) | (randomBits(random) & mask)) & ~(UInt128{1} << 127);
+            UInt128 b = ((a & ~mask) | (uniformBits(random) & mask)) & ~(UInt128{1} << 127);
             b |= UInt128{coin(random)} << 127;
             return {std::bit_cast<__float128>(a), std::bit_cast<__float128>(b)};
         }
         case QuadShape::carries: {
             int e = uniform(random, 1, QuadFormat::maxNormalExponent);
-            auto nearOnes = [&] { return QuadFormat::fractionMask - (randomBits(random) >> uniform(random, 64, 127)); };
+            auto nearOnes = [&] {
+                return QuadFormat::fractionMask - (uniformBits(random) >> uniform(random, 64, 127));
+            };
             return {compose(coin(random), e, nearOnes()),
                     compose(coin(random), clampNormal(e - uniform(random, 0, 2)), nearOnes())};
         }

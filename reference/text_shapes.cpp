@@ -12,36 +12,18 @@
 #include "number/internal/text_conversion.h"
 #include "number/shortcuts/text_conversion.h"
 #include "number_values.h"
+#include "random_draws.h"
 
 using namespace number_internal;
 
 namespace {
 
-using Random = std::mt19937_64;
-
-int uniform(Random& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
-
-bool coin(Random& random)
-{
-    return uniform(random, 0, 1) == 1;
-}
-
-template <typename Choices>
-auto pick(Random& random, const Choices& choices)
-{
-    return choices[static_cast<std::size_t>(uniform(random, 0, static_cast<int>(std::size(choices)) - 1))];
-}
-
-std::string digits(Random& random, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += static_cast<char>('0' + uniform(random, 0, 9));
-    return text;
-}
+using random_draws::bitsOfWidth;
+using random_draws::coin;
+using random_draws::digits;
+using random_draws::pick;
+using random_draws::Random;
+using random_draws::uniform;
 
 std::string decimalDigits(UInt128 value)
 {
@@ -51,18 +33,6 @@ std::string decimalDigits(UInt128 value)
         value /= 10;
     } while (value != 0);
     return {text.rbegin(), text.rend()};
-}
-
-// A value below 2^bits, of that bit width most of the time.
-UInt128 randomBits(Random& random, int bits)
-{
-    UInt128 value = random();
-    value = value << 64 | random();
-    if (bits < 128)
-        value &= (static_cast<UInt128>(1) << bits) - 1;
-    if (bits > 0 && coin(random))
-        value |= static_cast<UInt128>(1) << (bits - 1);
-    return value;
 }
 
 // Puts a point into a digit string so that `fraction` digits stand behind it.
@@ -114,7 +84,7 @@ std::string longDecimalText(Random& random)
 std::string binaryFractionText(Random& random)
 {
     int j = uniform(random, 1, 27);
-    UInt128 scaled = randomBits(random, uniform(random, 1, 60));
+    UInt128 scaled = bitsOfWidth(random, uniform(random, 1, 60));
     for (int i = 0; i < j; ++i)
         scaled *= 5;
     return withPoint(decimalDigits(scaled), static_cast<std::size_t>(j));
@@ -122,7 +92,7 @@ std::string binaryFractionText(Random& random)
 
 std::string scaledIntegerText(Random& random)
 {
-    auto value = static_cast<std::uint64_t>(randomBits(random, uniform(random, 1, 64))) % 10000000000000000000u;
+    auto value = static_cast<std::uint64_t>(bitsOfWidth(random, uniform(random, 1, 64))) % 10000000000000000000u;
     return withPoint(std::to_string(value), static_cast<std::size_t>(uniform(random, 1, 30)));
 }
 
@@ -144,7 +114,7 @@ std::string printedDoubleText(Random& random)
 // often lie exactly halfway between two binary128 values.
 std::string exponentText(Random& random)
 {
-    std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 120)));
+    std::string significant = decimalDigits(bitsOfWidth(random, uniform(random, 1, 120)));
     std::string mantissa = coin(random) ? significant : withPointAnywhere(random, significant);
     std::string exponent = std::to_string(uniform(random, -70, 70));
     if (exponent[0] != '-' && coin(random))
@@ -182,7 +152,7 @@ std::string decoratedText(Random& random)
 // range, where the significand's digits decide whether the value lies inside.
 std::string wideExponentText(Random& random)
 {
-    std::string significant = decimalDigits(randomBits(random, uniform(random, 1, 127)));
+    std::string significant = decimalDigits(bitsOfWidth(random, uniform(random, 1, 127)));
     std::string mantissa = coin(random) ? significant : withPointAnywhere(random, significant);
     int exponent = coin(random) ? uniform(random, 100, 330) * (coin(random) ? 1 : -1) : uniform(random, -5010, 4940);
     return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + std::to_string(exponent);
@@ -236,7 +206,7 @@ std::string timesPower(std::string number, int base, int count)
 std::string halfwayShapeText(Random& random)
 {
     int bits = coin(random) ? QuadFormat::significandBits + 1 : QuadFormat::significandBits;
-    UInt128 odd = randomBits(random, bits) | 1 | static_cast<UInt128>(1) << (bits - 1);
+    UInt128 odd = bitsOfWidth(random, bits) | 1 | static_cast<UInt128>(1) << (bits - 1);
     auto variant = static_cast<NearHalfway>(uniform(random, 0, 3));
     int amount = variant == NearHalfway::cut ? uniform(random, 30, 120) : uniform(random, 0, 20);
     return sign(random) + nearHalfwayText(odd, uniform(random, -180, 330), variant, amount);

@@ -6,6 +6,7 @@ with the number of its digits that are right; then the README's two Markdown
 tables: the files, and the results."""
 
 import argparse
+import functools
 import os
 import re
 import statistics
@@ -17,7 +18,7 @@ from dataclasses import dataclass, field
 from decimal import Decimal
 from pathlib import Path
 
-from shapes import SHAPES, generate
+import shapes
 
 NUMPY_SCRIPT = "import numpy, sys; print(repr(float(numpy.std(numpy.loadtxt(sys.argv[1]), ddof=1))))"
 
@@ -161,13 +162,13 @@ def markdown(header, rows):
                      + ["| " + " | ".join(row) + " |" for row in rows])
 
 
-def files_table(comparisons):
+def files_table(comparisons, kinds):
     """Each kind once, with the first line of its largest file."""
     firsts = {}
     for c in comparisons:
         firsts.setdefault(c.kind, first_line(c.path))
     return markdown(["file", "first line", "what"],
-                    [[f"`{kind}`", f"`{first}`", SHAPES[kind].what] for kind, first in firsts.items()])
+                    [[f"`{kind}`", f"`{first}`", kinds[kind].what] for kind, first in firsts.items()])
 
 
 def results_table(comparisons, others):
@@ -194,7 +195,10 @@ def main():
     parser.add_argument("--profiler", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--runs", type=int, default=5, help="rounds: each tool once per round")
-    parser.add_argument("--kinds", default=",".join(SHAPES), help="comma-separated, of: " + ", ".join(SHAPES))
+    parser.add_argument("--writer", help="write_shaped_file, which writes the files "
+                        "(default: the one of the profiler's build tree)")
+    parser.add_argument("--kinds", help="comma-separated (default: all); write_shaped_file --shapes lists the shapes, "
+                        "and nan_first is integers after a nan")
     parser.add_argument("--counts", help="comma-separated token counts for every kind "
                         "(default: 1M and 10M for integers, decimals and mix, 10M for the others)")
     parser.add_argument("--core", type=int, default=last_allowed_core(), help="the core every run is pinned to")
@@ -203,11 +207,15 @@ def main():
 
     directory = Path(args.data)
     directory.mkdir(parents=True, exist_ok=True)
+    writer = args.writer or str(Path(args.profiler).resolve().parents[1] / "reference" / "write_shaped_file")
+    kinds = shapes.kinds(writer)
     counts = [int(c) for c in args.counts.split(",")] if args.counts else None
-    files = [(kind, count) for kind in args.kinds.split(",") for count in counts or SHAPES[kind].counts]
+    names = args.kinds.split(",") if args.kinds else list(kinds)
+    files = [(name, count) for name in names for count in counts or kinds[name].counts]
     files.sort(key=lambda file: -file[1])  # the largest files first, kinds in their order within a size
     with ProcessPoolExecutor(args.jobs) as pool:  # before any timing, so that no run shares the machine with it
-        generated = list(pool.map(generate, [directory] * len(files), *zip(*files)))
+        generate = functools.partial(shapes.generate, writer, directory)
+        generated = list(pool.map(generate, [kinds[name] for name, _ in files], [count for _, count in files]))
 
     tool_list = tools(os.path.abspath(args.profiler))
     print(f"{args.runs} rounds per file on core {args.core}; in each round every tool once, in alternation; "
@@ -216,7 +224,7 @@ def main():
     for (kind, count), (path, exact) in zip(files, generated):
         comparisons.append(compare(kind, count, path, exact, args.runs, tool_list, args.core))
         print_details(comparisons[-1])
-    print("\nThe README's tables:\n\n" + files_table(comparisons) + "\n\n"
+    print("\nThe README's tables:\n\n" + files_table(comparisons, kinds) + "\n\n"
           + results_table(comparisons, [t.name for t in tool_list[1:]]))
 
 

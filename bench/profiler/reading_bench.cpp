@@ -5,41 +5,28 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "profiler/file_contents.h"
 #include "profiler/tokens.h"
+#include "reference/data_shapes.h"
 
 namespace {
 
 constexpr std::size_t tokenCount = 1'000'000;
 
-// One number a line, of the three shapes of bench/profiler/compare.py.
-std::string numberLines(char shape)
+// One number a line, of a row of the table of shapes, as the comparison bench writes them.
+std::string numberLines(std::string_view shape)
 {
-    std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> integer(0, 999'999), whole(0, 9'999), places(1, 6), coin(0, 1);
-    std::string text;
-    for (std::size_t i = 0; i < tokenCount; ++i) {
-        bool decimal = shape == 'd' || (shape == 'm' && coin(random));
-        if (!decimal) {
-            text += std::to_string(integer(random));
-        } else {
-            int digits = places(random);
-            std::string fraction = std::to_string(std::uniform_int_distribution<int>(0, 999'999)(random));
-            fraction.resize(static_cast<std::size_t>(digits), '0');
-            text += std::to_string(whole(random)) + "." + fraction;
-        }
-        text += '\n';
-    }
-    return text;
+    return data_shapes::shapedFile(*data_shapes::shapeNamed(shape), 20261222, tokenCount, {},
+                                   data_shapes::Layout::lines);
 }
 
 // The token list made, and walked once as the conversion walks it: the
 // list keeps where runs begin and end, and the tokens come out on the way.
-void splitting(benchmark::State& state, char shape)
+void splitting(benchmark::State& state, std::string_view shape)
 {
     std::string const text = numberLines(shape);
     for (auto _ : state) {
@@ -52,16 +39,16 @@ void splitting(benchmark::State& state, char shape)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tokenCount));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK_CAPTURE(splitting, integers, 'i')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(splitting, decimals, 'd')->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(splitting, mix, 'm')->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(splitting, integers, "integers")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(splitting, decimals, "decimals")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(splitting, mix, "mix")->Unit(benchmark::kMillisecond);
 
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // The decimals as a file in the system's cache, taken in by mapping or by reading.
 void takingInAFile(benchmark::State& state, bool mapped)
 {
-    std::string const text = numberLines('d');
+    std::string const text = numberLines("decimals");
     File file(std::tmpfile(), &std::fclose);
     std::fwrite(text.data(), 1, text.size(), file.get());
     std::fflush(file.get());

@@ -1,7 +1,8 @@
-// The faster routes on stored binary128 bits against the general unpacked
-// arithmetic they stand in for: wherever a faster route gives a result, it
-// must have the general route's bits; the square must also give up exactly
-// where the general route does.
+// The faster routes on stored binary128 bits against libquadmath's own
+// arithmetic, in the range where the general unpacked route they stand in
+// for gives a result: wherever a faster route gives a result, it must have
+// the software routine's bits and lie in that range; the square must also
+// give up exactly where the general route does.
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -17,8 +18,8 @@
 
 #include "number/internal/binary_format.h"
 #include "number/shortcuts/quad_packed.h"
-#include "number/shortcuts/quad_unpacked.h"
 #include "reference/quad_shapes.h"
+#include "reference/random_draws.h"
 #include "tests/support/case_names.h"
 
 using namespace number_internal;
@@ -28,20 +29,35 @@ namespace {
 using test_support::PrintTo;
 namespace packed = quad::packed;
 
+bool isNormal(__float128 x)
+{
+    const int exponent = QuadFormat::exponentOf(x);
+    return exponent >= QuadFormat::minNormalExponent && exponent <= QuadFormat::maxNormalExponent;
+}
+
+// The routine's result where the general route gives one too: both operands
+// normal and the result nonzero and a binade or more inside the normal range.
+std::optional<__float128> inTheGeneralRange(__float128 a, __float128 b, __float128 result)
+{
+    const int exponent = QuadFormat::exponentOf(result);
+    if (!isNormal(a) || !isNormal(b) || result == 0 || exponent <= QuadFormat::minNormalExponent ||
+        exponent >= QuadFormat::maxNormalExponent)
+        return std::nullopt;
+    return result;
+}
+
+// Through volatile operands, so that the compiler calls the routine rather
+// than folding the operation.
 std::optional<__float128> generalSum(__float128 a, __float128 b)
 {
-    quad::Unpacked x, y, sum;
-    if (!quad::unpack(a, x) || !quad::unpack(b, y) || !quad::add(x, y, sum))
-        return std::nullopt;
-    return quad::pack(sum);
+    volatile __float128 x = a, y = b;
+    return inTheGeneralRange(a, b, x + y);
 }
 
 std::optional<__float128> generalSquare(__float128 a)
 {
-    quad::Unpacked x, square;
-    if (!quad::unpack(a, x) || !quad::multiply(x, x, square))
-        return std::nullopt;
-    return quad::pack(square);
+    volatile __float128 x = a;
+    return inTheGeneralRange(a, a, x * x);
 }
 
 using SumRoute = bool (*)(packed::Value a, packed::Value b, packed::Value& sum);
@@ -199,21 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"StaysInTheHighestBinade", -0x1p16330Q, 0x1.8p16383Q, false}),
     test_support::CaseName());
 
-UInt128 randomBits(std::mt19937_64& random)
-{
-    return (UInt128{random()} << 64) | random();
-}
-
-int uniform(std::mt19937_64& random, int low, int high)
-{
-    return std::uniform_int_distribution<int>(low, high)(random);
-}
+using random_draws::uniform;
+using random_draws::uniformBits;
 
 // A fraction of random bits, of bits near all ones (carries) or with a long
 // run of zeros at the end (exact sums and ties).
 UInt128 randomFraction(std::mt19937_64& random)
 {
-    UInt128 bits = randomBits(random) & QuadFormat::fractionMask;
+    UInt128 bits = uniformBits(random) & QuadFormat::fractionMask;
     switch (uniform(random, 0, 2)) {
         case 0:
             return bits;
@@ -363,7 +372,7 @@ TEST(SquareSweep, RandomValuesAgreeWithTheGeneralProduct)
                                      : uniform(random, 0, QuadFormat::infinityExponent);
         UInt128 fraction = randomFraction(random);
         if (i % 4 == 0) {  // an odd 57-bit significand times 2^56
-            fraction = (randomBits(random) & QuadFormat::fractionMask) >> 56 << 56 | UInt128{1} << 56;
+            fraction = (uniformBits(random) & QuadFormat::fractionMask) >> 56 << 56 | UInt128{1} << 56;
             ties += fraction >= (UInt128{0x6a09e667f3bcd} << 60);
         }
         __float128 x = compose(random() & 1, exponent, fraction);

@@ -56,43 +56,48 @@ TEST_F(NumberTest, ClearFlagsEmptiesRegisterAndBothFlagPlaces)
     EXPECT_EQ(raisedFlags(), 0);
 }
 
+// Each mode's snapping function on the field of its mode: roundError within
+// a billionth of an integer, roundErrorq within 1e-30.
 struct RoundCase {
-    double in;
-    double out;
+    const char* name;
+    Number in;
+    Number out;
 };
+
+Number snapped(const Number& x)
+{
+    return x.prec == PREC::DOUBLE ? Number(roundError(x.dbl)) : Number(roundErrorq(x.flt128));
+}
 
 class RoundError : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(RoundError, SnapsOnlyWithinOneBillionth)
+TEST_P(RoundError, SnapsOnlyWithinItsModesDistance)
 {
-    double got = roundError(GetParam().in);
-    EXPECT_TRUE(sameValue(got, GetParam().out)) << got;
+    const Number got = snapped(GetParam().in);
+    EXPECT_TRUE(sameBits(got, GetParam().out)) << testing::PrintToString(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundError,
-                         ::testing::Values(RoundCase{2.9999999999, 3}, RoundCase{-4.0000000001, -4},
-                                           RoundCase{2.999999, 2.999999}, RoundCase{2.5, 2.5}, RoundCase{1e-9, 1e-9},
-                                           RoundCase{-1e-10, -0.0}, RoundCase{1e300, 1e300}, RoundCase{inf, inf},
-                                           RoundCase{-inf, -inf}, RoundCase{nan, nan}));
-
-struct RoundqCase {
-    __float128 in;
-    __float128 out;
-};
-
-class RoundErrorq : public ::testing::TestWithParam<RoundqCase> {};
-
-TEST_P(RoundErrorq, SnapsOnlyWithinTenToTheMinusThirty)
-{
-    __float128 got = roundErrorq(GetParam().in);
-    EXPECT_TRUE(sameValue(got, GetParam().out)) << quadText(got);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RoundErrorq,
-                         ::testing::Values(RoundqCase{1 + 1e-31Q, 1}, RoundqCase{1 + 1e-29Q, 1 + 1e-29Q},
-                                           RoundqCase{1e-30Q, 1e-30Q}, RoundqCase{-1e-31Q, -0.0Q},
-                                           RoundqCase{2.5Q, 2.5Q}, RoundqCase{-7 - 1e-31Q, -7},
-                                           RoundqCase{FLT128_MAX, FLT128_MAX}, RoundqCase{nanq(""), nanq("")}));
+                         ::testing::Values(RoundCase{"DoubleBelowAnInteger", Number(2.9999999999), Number(3.0)},
+                                           RoundCase{"DoubleAboveANegativeInteger", Number(-4.0000000001),
+                                                     Number(-4.0)},
+                                           RoundCase{"DoubleAMillionthAway", Number(2.999999), Number(2.999999)},
+                                           RoundCase{"DoubleHalf", Number(2.5), Number(2.5)},
+                                           RoundCase{"DoubleOneBillionth", Number(1e-9), Number(1e-9)},
+                                           RoundCase{"DoubleTinyNegativeToMinusZero", Number(-1e-10), Number(-0.0)},
+                                           RoundCase{"DoubleHuge", Number(1e300), Number(1e300)},
+                                           RoundCase{"DoubleInfinity", Number(inf), Number(inf)},
+                                           RoundCase{"DoubleMinusInfinity", Number(-inf), Number(-inf)},
+                                           RoundCase{"DoubleNan", Number(nan), Number(nan)},
+                                           RoundCase{"QuadAboveAnInteger", Number(1 + 1e-31Q), Number(1.0Q)},
+                                           RoundCase{"QuadTenToTheMinus29Away", Number(1 + 1e-29Q), Number(1 + 1e-29Q)},
+                                           RoundCase{"QuadTenToTheMinus30", Number(1e-30Q), Number(1e-30Q)},
+                                           RoundCase{"QuadTinyNegativeToMinusZero", Number(-1e-31Q), Number(-0.0Q)},
+                                           RoundCase{"QuadHalf", Number(2.5Q), Number(2.5Q)},
+                                           RoundCase{"QuadBelowANegativeInteger", Number(-7 - 1e-31Q), Number(-7.0Q)},
+                                           RoundCase{"QuadLargest", Number(FLT128_MAX), Number(FLT128_MAX)},
+                                           RoundCase{"QuadNan", Number(nanq("")), Number(nanq(""))}),
+                         test_support::CaseName());
 
 TEST_F(NumberTest, RoundingFunctionsLeaveRegisterAlone)
 {

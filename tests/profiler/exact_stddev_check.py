@@ -6,8 +6,9 @@ Usage: exact_stddev_check.py WRITE_SHAPED_FILE PROGRAM
 Writes small files of every shape that write_shaped_file knows, plain and with
 texts that change a value's route, runs PROGRAM on each (the profiler, or the
 reference that it is held to) and reads its "Sample stddev:" line. The exact
-value comes from the tokens' decimal values with rational sums. A file with
-a NaN or an infinity must give a NaN.
+value comes from the tokens' decimal values with exact sums
+(reference/exact_stddev.py). A file with a NaN or an infinity must give a NaN,
+one whose deviation lies below 1e-30 a 0.
 
 The values are the binary128 numbers nearest to the texts, and the one-pass
 formula loses the digits that the mean's square shares with the sum of
@@ -20,17 +21,19 @@ import re
 import subprocess
 import sys
 import tempfile
-from decimal import Decimal, getcontext
-from fractions import Fraction
+from decimal import Decimal
 from pathlib import Path
 
-getcontext().prec = 80
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "reference"))
+from exact_stddev import ExactSums  # noqa: E402
 
 SEED = 7
 TOKENS = 300
 WANTED_DIGITS = 25
 QUAD_DIGITS = 33  # binary128 keeps 34 significant digits; one for rounding
+EXACT_DIGITS = 50  # of the exact result, well beyond what any program prints
 MAX_TOKEN = 63  # "%63s" cuts longer runs into pieces
+SNAPS_TO_ZERO = Decimal("1e-30")  # a result this close to an integer is printed as that integer
 
 # Placements of texts that take another route: (name, [(text, token), ...]).
 VARIANTS = [
@@ -47,28 +50,6 @@ def tokens_of(text):
     for run in text.split():
         for start in range(0, len(run), MAX_TOKEN):
             yield run[start : start + MAX_TOKEN]
-
-
-def value_of(token):
-    """The token's exact value, or None for a NaN or an infinity."""
-    lower = token.lower()
-    if "nan" in lower or "inf" in lower:
-        return None
-    if "0x" in lower:
-        return Fraction(float.fromhex(token))
-    return Fraction(token)
-
-
-def exact_stddev(values):
-    """The exact deviation and the data's condition, from rational sums."""
-    count = len(values)
-    total = sum(values)
-    squares = sum(x * x for x in values)
-    deviations = squares - total * total / count
-    variance = deviations / (count - 1)
-    stddev = (Decimal(variance.numerator) / Decimal(variance.denominator)).sqrt()
-    condition = squares / deviations if deviations else None
-    return stddev, condition
 
 
 def wanted_digits(condition, count):
@@ -95,13 +76,18 @@ def printed_result(program, path):
 
 def check(path, program):
     """A line of the table, and whether the printed result is good enough."""
-    values = [value_of(token) for token in tokens_of(path.read_text())]
+    sums = ExactSums()
+    for token in tokens_of(path.read_text()):
+        sums.add(token)
     printed = printed_result(program, path)
-    if None in values:
+    if not sums.finite:
         good = printed in ("nan", "-nan")
         return f"{path.stem:34} {'-':>8} {'nan':>8} {printed}", good
-    exact, condition = exact_stddev(values)
-    wanted = wanted_digits(condition, len(values))
+    exact = sums.stddev(EXACT_DIGITS)
+    if exact < SNAPS_TO_ZERO:
+        good = printed == "0"
+        return f"{path.stem:34} {'-':>8} {'0':>8} {printed}", good
+    wanted = wanted_digits(sums.condition(), sums.count)
     digits = correct_digits(printed, exact)
     good = digits == math.inf if wanted is None else digits >= wanted
     shown = "all" if digits == math.inf else f"{digits:.1f}"
@@ -109,7 +95,8 @@ def check(path, program):
 
 
 def files(writer, directory):
-    shapes = subprocess.run([writer, "--shapes"], capture_output=True, text=True, check=True).stdout.split()
+    listed = subprocess.run([writer, "--shapes"], capture_output=True, text=True, check=True).stdout
+    shapes = [line.split("\t")[0] for line in listed.splitlines()]
     cases = [(shape, TOKENS, name, placements) for shape in shapes for name, placements in VARIANTS]
     cases += [(shape, count, f"{count}_tokens", []) for shape, count in LONG_FILES]
     for shape, count, name, placements in cases:

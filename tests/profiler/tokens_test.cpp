@@ -1,7 +1,6 @@
 #include "profiler/tokens.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reference/profiler_reference.h"
 #include "tests/support/case_names.h"
 
 using namespace std::string_literals;
@@ -63,19 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {"", "6"}}),
     test_support::CaseName());
 
-// The reference: the C library's own conversion, token for token.
-std::vector<std::string> scanfTokens(const std::string& text)
-{
-    std::vector<std::string> tokens;
-    std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!file)
-        return tokens;
-    char buffer[64];
-    while (std::fscanf(file, "%63s", buffer) == 1)
-        tokens.emplace_back(buffer);
-    std::fclose(file);
-    return tokens;
-}
+// The reference: the C library's own "%63s", token for token.
+using profiler_reference::scanTokens;
 
 std::string randomText(std::mt19937& random)
 {
@@ -93,64 +82,61 @@ std::string randomText(std::mt19937& random)
 struct Split {
     std::vector<std::string> tokens;
     bool counted;  // whether the list's count is the number of tokens it yields
+    bool inText;   // whether every token is a view into the text
 };
 
 Split split(const std::string& text)
 {
     TokenList list = splitTokenList(text);
-    std::vector<std::string> tokens(list.begin(), list.end());
-    return {tokens, list.size() == tokens.size()};
+    Split result{{}, true, true};
+    for (std::string_view token : list) {
+        result.tokens.emplace_back(token);
+        result.inText &= token.data() >= text.data() && token.data() + token.size() <= text.data() + text.size();
+    }
+    result.counted = list.size() == result.tokens.size();
+    return result;
 }
 
-TEST(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensAndTheirCount)
+// Random texts with their NUL bytes kept, or replaced by a blank or a digit:
+// texts without NUL bytes take the splitter's mask-driven path.
+struct RandomTexts {
+    std::string name;
+    unsigned seed;
+    std::string nulBecomes;  // empty: NUL bytes stay
+};
+
+class SplitTokensAgainstScanf : public testing::TestWithParam<RandomTexts> {};
+
+TEST_P(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInTheTextAndTheirCount)
 {
-    std::mt19937 random(20261222);
-    for (int i = 0; i < 5000; ++i) {
+    std::mt19937 random(GetParam().seed);
+    const std::string& replacements = GetParam().nulBecomes;
+    for (std::size_t i = 0; i < 5000; ++i) {
         std::string text = randomText(random);
+        if (!replacements.empty())
+            std::replace(text.begin(), text.end(), '\0', replacements[i % replacements.size()]);
         Split tokens = split(text);
-        ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
+        ASSERT_EQ(tokens.tokens, scanTokens(text)) << testing::PrintToString(text);
         ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
+        ASSERT_TRUE(tokens.inText) << testing::PrintToString(text);
     }
 }
 
-// Texts without NUL bytes take the splitter's mask-driven path.
-TEST(SplitTokensAgainstScanf, RandomTextsWithoutNulBytesGiveTheSameTokens)
-{
-    std::mt19937 random(20261224);
-    for (int i = 0; i < 5000; ++i) {
-        std::string text = randomText(random);
-        std::replace(text.begin(), text.end(), '\0', i % 2 ? '\t' : '7');
-        Split tokens = split(text);
-        ASSERT_EQ(tokens.tokens, scanfTokens(text)) << testing::PrintToString(text);
-        ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Texts, SplitTokensAgainstScanf,
+                         testing::Values(RandomTexts{"WithNulBytes", 20261222, ""},
+                                         RandomTexts{"WithoutNulBytes", 20261224, "7\t"}),
+                         test_support::CaseName());
 
 // Long runs are cut at 63 bytes wherever they lie relative to the blocks the
 // splitter works in.
-TEST(SplitTokensAgainstScanf, RunsOfEveryLengthAtEveryOffset)
+TEST(LongRunsAgainstScanf, RunsOfEveryLengthAtEveryOffset)
 {
     for (std::size_t offset = 0; offset < 70; ++offset) {
         for (std::size_t length = 1; length <= 200; ++length) {
             std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
             Split tokens = split(text);
-            ASSERT_EQ(tokens.tokens, scanfTokens(text)) << "offset " << offset << ", length " << length;
+            ASSERT_EQ(tokens.tokens, scanTokens(text)) << "offset " << offset << ", length " << length;
             ASSERT_TRUE(tokens.counted) << "offset " << offset << ", length " << length;
-        }
-    }
-}
-
-TEST(SplitTokenList, TokensLieInTheTextAndMatchTheStrings)
-{
-    std::mt19937 random(20261223);
-    for (int i = 0; i < 2000; ++i) {
-        std::string text = randomText(random);
-        TokenList tokens = splitTokenList(text);
-        ASSERT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), scanfTokens(text))
-            << testing::PrintToString(text);
-        for (std::string_view token : tokens) {
-            ASSERT_GE(token.data(), text.data());
-            ASSERT_LE(token.data() + token.size(), text.data() + text.size());
         }
     }
 }
