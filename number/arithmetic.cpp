@@ -1,6 +1,7 @@
 // The sixteen arithmetic operators, all running one algorithm: a double
 // attempt while both operands are double, binary128 otherwise, and a
-// binary128 retry when the double attempt overflows or underflows.
+// binary128 retry when the double attempt overflows or underflows, or
+// rounds a whole sum, difference or product (redo_in_binary128.h).
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include "number/internal/operation.h"
 #include "number/internal/plain_results.h"
 #include "number/internal/promotion.h"
+#include "number/internal/redo_in_binary128.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_arithmetic.h"
 
@@ -46,26 +48,51 @@ std::optional<__float128> shortcut(__float128 a, __float128 b)
 // register (number_bench, flagAccess/*): the register stays 0 and the inexact
 // flag is dropped by writing back the cleared state. Everything else takes
 // the full test, as every outcome does where the shortcuts are off.
-template <class Operation, class T>
-Number tested(T a, T b, fpflags::State cleared)
+template <class T>
+bool skipsTheFlags(T a, T b, T value)
+{
+    return shortcutsEnabled && plain::isPlainOperation(a, b, value);
+}
+
+// The binary128 path, and the quad retry.
+template <class Operation>
+Number tested(__float128 a, __float128 b, fpflags::State cleared)
 {
     // Where the shortcut gives a value, the software routine would have raised
     // inexact at most: the register stays 0, and the flags stay as cleared.
-    if constexpr (std::is_same_v<T, __float128>) {
-        if (std::optional<__float128> fast = shortcut<Operation>(a, b))
-            return Number(*fast);
-    }
-    T value = apply<Operation>(a, b);
+    if (std::optional<__float128> fast = shortcut<Operation>(a, b))
+        return Number(*fast);
+    __float128 value = apply<Operation>(a, b);
     Number result(value);
-    if (shortcutsEnabled && plain::isPlainOperation(a, b, value)) {
+    if (skipsTheFlags(a, b, value)) {
         fpflags::dropRaisedSince(cleared);
         return result;
     }
-    if constexpr (std::is_same_v<T, double>)
-        recordOutcome(result, fpflags::readAfterDoubleArithmetic());
-    else
-        result.testFlags();
+    result.testFlags();
     return result;
+}
+
+struct DoubleAttempt {
+    Number result;
+    bool redo;  // in binary128, by the quad retry
+};
+
+// A plain outcome whose result could not have rounded a whole number needs
+// no look at the flags: its step is not redone.
+template <class Operation>
+DoubleAttempt attemptInDouble(double a, double b, fpflags::State cleared)
+{
+    double value = apply<Operation>(a, b);
+    Number result(value);
+    if (skipsTheFlags(a, b, value) && !redo::operatorsMayRedo<Operation>(a, b, value)) {
+        fpflags::dropRaisedSince(cleared);
+        return {result, false};
+    }
+    fpflags::State state = fpflags::readAfterDoubleArithmetic();
+    recordOutcome(result, state);
+    bool redo = (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0 ||
+                redo::byOperators<Operation>(a, b, fpflags::raised(state));
+    return {result, redo};
 }
 
 enum class Delivery {
@@ -85,14 +112,13 @@ Number combine(Number& receiver, Number& argument, Delivery delivery)
     // value x had before the operation.
     double a = receiver.dbl;
     double b = argument.dbl;
-    Number result = tested<Operation>(a, b, cleared);
-    if (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) {
-        argument.setPrecision(PREC::FLT128);
-        if (delivery == Delivery::binary)
-            receiver.setPrecision(PREC::FLT128);
-        result = tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
-    }
-    return result;
+    DoubleAttempt attempt = attemptInDouble<Operation>(a, b, cleared);
+    if (!attempt.redo)
+        return attempt.result;
+    argument.setPrecision(PREC::FLT128);
+    if (delivery == Delivery::binary)
+        receiver.setPrecision(PREC::FLT128);
+    return tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
 }
 
 template <class Operation>
