@@ -74,11 +74,11 @@ Number tested(__float128 a, __float128 b, fpflags::State cleared)
 
 struct DoubleAttempt {
     Number result;
-    bool redo;  // in binary128, by the quad retry
+    bool redo;  // whether the quad retry redoes it in binary128
 };
 
-// A plain outcome whose result could not have rounded a whole number needs
-// no look at the flags: its step is not redone.
+// A plain outcome whose result cannot have rounded two whole numbers needs
+// no look at the flags either: it is not redone.
 template <class Operation>
 DoubleAttempt attemptInDouble(double a, double b, fpflags::State cleared)
 {

@@ -1,4 +1,6 @@
 #include <cfloat>
+#include <cmath>
+#include <random>
 
 #include "number_support.h"
 #include "reference/operator_forms.h"
@@ -176,6 +178,39 @@ TEST_F(NumberTest, SameObjectOnBothSidesRetriesFromOriginalValue)
     EXPECT_TRUE(tiny.flt128 == static_cast<__float128>(1e-300) * static_cast<__float128>(1e-300));
     EXPECT_EQ(num_except, EXC_UNDERFLOW);
     EXPECT_EQ(raisedFlags(), 0);
+}
+
+// Whole numbers of every size from a few bits to well past 2^64, both signs,
+// with the ones next to 2^53 and 2^63 where a double starts to round them: each
+// operator gives the double result where that is exact, and the binary128
+// result where a double rounds a whole sum, difference or product.
+TEST_F(NumberTest, WholeNumbersStayWholeOnRandomPairs)
+{
+    std::mt19937_64 random(20270102);
+    auto randomWhole = [&random] {
+        int bits = std::uniform_int_distribution<int>(1, 70)(random);
+        double magnitude = std::ldexp(static_cast<double>(random() >> 11), bits - 53);
+        if (random() % 4 == 0)
+            magnitude = (random() % 2 ? 0x1p53 : 0x1p63) + static_cast<double>(random() % 5) - 2;
+        return std::trunc(random() % 2 ? magnitude : -magnitude);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        double a = randomWhole();
+        double b = randomWhole();
+        for (Op op : {Op::add, Op::subtract, Op::multiply, Op::divide}) {
+            if (op == Op::divide && b == 0)
+                continue;  // an infinity, with a retry of its own
+            Number receiver(a);
+            Number argument(b);
+            Number result = run(op, Form::binaryLvalue, receiver, argument);
+            bool redone = wholeNumbersRoundInDouble(op, a, b);
+            __float128 expected = redone ? plainResult<__float128>(op, a, b) : plainResult<double>(op, a, b);
+            ASSERT_EQ(result.prec, redone ? F : D)
+                << quadText(a) << " op " << static_cast<int>(op) << " " << quadText(b);
+            ASSERT_TRUE(sameValue(valueOf(result), expected)) << quadText(a) << " " << quadText(b);
+            ASSERT_EQ(num_except, 0);
+        }
+    }
 }
 
 TEST_F(NumberTest, CompoundReceiverIsPromotedByBinary128Argument)
