@@ -72,33 +72,38 @@ Number tested(__float128 a, __float128 b, fpflags::State cleared)
     return result;
 }
 
-struct DoubleAttempt {
-    Number result;
-    bool redo;  // whether the quad retry redoes it in binary128
-};
-
-// A plain outcome whose result cannot have rounded two whole numbers needs
-// no look at the flags either: it is not redone.
-template <class Operation>
-DoubleAttempt attemptInDouble(double a, double b, fpflags::State cleared)
-{
-    double value = apply<Operation>(a, b);
-    Number result(value);
-    if (skipsTheFlags(a, b, value) && !redo::operatorsMayRedo<Operation>(a, b, value)) {
-        fpflags::dropRaisedSince(cleared);
-        return {result, false};
-    }
-    fpflags::State state = fpflags::readAfterDoubleArithmetic();
-    recordOutcome(result, state);
-    bool redo = (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0 ||
-                redo::byOperators<Operation>(a, b, fpflags::raised(state));
-    return {result, redo};
-}
-
 enum class Delivery {
     compound,
     binary
 };
+
+// The double attempt, and the quad retry where the attempt needs one. A plain
+// outcome whose result cannot have rounded two whole numbers needs no look at
+// the flags either: it is not redone.
+template <class Operation>
+Number attemptInDouble(Number& receiver, Number& argument, Delivery delivery, fpflags::State cleared)
+{
+    // Taken before anything is promoted, so that x op x retries from the
+    // value x had before the operation.
+    double a = receiver.dbl;
+    double b = argument.dbl;
+    double value = apply<Operation>(a, b);
+    if (skipsTheFlags(a, b, value) && !redo::operatorsMayRedo<Operation>(a, b, value)) {
+        fpflags::dropRaisedSince(cleared);
+        return Number(value);
+    }
+    Number result(value);
+    fpflags::State state = fpflags::readAfterDoubleArithmetic();
+    recordOutcome(result, state);
+    bool retry = (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0 ||
+                 redo::byOperators<Operation>(a, b, fpflags::raised(state));
+    if (!retry)
+        return result;
+    argument.setPrecision(PREC::FLT128);
+    if (delivery == Delivery::binary)
+        receiver.setPrecision(PREC::FLT128);
+    return tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
+}
 
 template <class Operation>
 Number combine(Number& receiver, Number& argument, Delivery delivery)
@@ -107,18 +112,7 @@ Number combine(Number& receiver, Number& argument, Delivery delivery)
     fpflags::State cleared = beginOperation();
     if (receiver.prec == PREC::FLT128)
         return tested<Operation>(receiver.flt128, argument.flt128, cleared);
-
-    // Taken before anything is promoted, so that x op x retries from the
-    // value x had before the operation.
-    double a = receiver.dbl;
-    double b = argument.dbl;
-    DoubleAttempt attempt = attemptInDouble<Operation>(a, b, cleared);
-    if (!attempt.redo)
-        return attempt.result;
-    argument.setPrecision(PREC::FLT128);
-    if (delivery == Delivery::binary)
-        receiver.setPrecision(PREC::FLT128);
-    return tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
+    return attemptInDouble<Operation>(receiver, argument, delivery, cleared);
 }
 
 template <class Operation>
