@@ -12,8 +12,8 @@
 //    the digits that a rounding sum would have lost.
 //
 // The operators keep the double result of a quotient and of a step on an
-// operand with a fraction: neither is a whole number in general, and the
-// double of 1 / 3 or of 0.1 * 3 is a rounding, in binary128 as well.
+// operand with a fraction: neither is a whole number in general, and a
+// quotient such as 1 / 3 rounds in binary128 as well.
 #pragma once
 
 #include <cfenv>
