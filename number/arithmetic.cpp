@@ -115,10 +115,17 @@ Number combine(Number& receiver, Number& argument, Delivery delivery)
     return attemptInDouble<Operation>(receiver, argument, delivery, cleared);
 }
 
+// Field by field: a copy of the whole object takes the padding behind the
+// double along, which gcc 12 builds on the stack with an 8-byte store and
+// reads back 16 bytes wide, a load that store forwarding cannot serve
+// (number_bench, operation/*_assign_*: several ns a call).
 template <class Operation>
 Number& assign(Number& receiver, Number& argument)
 {
-    receiver = combine<Operation>(receiver, argument, Delivery::compound);
+    Number result = combine<Operation>(receiver, argument, Delivery::compound);
+    receiver.dbl = result.dbl;
+    receiver.flt128 = result.flt128;
+    receiver.prec = result.prec;
     return receiver;
 }
 
