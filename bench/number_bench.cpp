@@ -66,6 +66,43 @@ ZORBEL_OPERATOR_BENCH(subtract, -);
 ZORBEL_OPERATOR_BENCH(multiply, *);
 ZORBEL_OPERATOR_BENCH(divide, /);
 
+// Whole numbers of three sizes: small ones, whose results are exact in
+// double; ones whose results reach 2^53, where the operators look at the
+// flags to see whether a double rounded them (2^53 + 2 is exact); and ones
+// whose products a double rounds, which are redone in binary128.
+Operands smallWholeNumbers()
+{
+    return {Number(734291.0), Number(5829.0)};
+}
+Operands wholeNumbersAt2To53()
+{
+    return {Number(0x1p53), Number(2.0)};
+}
+Operands largeWholeNumbers()
+{
+    return {Number(999999999.0), Number(999999999.0)};
+}
+
+// Both operands afresh each time, since a retry promotes them in place.
+template <class Operation>
+void freshOperation(benchmark::State& state, Operands (*make)(), Operation apply)
+{
+    Operands operands = make();
+    for (auto _ : state) {
+        Number receiver = operands.a;
+        Number argument = operands.b;
+        benchmark::DoNotOptimize(apply(receiver, argument));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(freshOperation, add_smallWhole, smallWholeNumbers, [](Number& r, Number& b) { return r + b; });
+BENCHMARK_CAPTURE(freshOperation, multiply_smallWhole, smallWholeNumbers, [](Number& r, Number& b) { return r * b; });
+BENCHMARK_CAPTURE(freshOperation, add_wholeAt2To53, wholeNumbersAt2To53, [](Number& r, Number& b) { return r + b; });
+BENCHMARK_CAPTURE(freshOperation, multiply_largeWhole, largeWholeNumbers, [](Number& r, Number& b) { return r * b; });
+BENCHMARK_CAPTURE(freshOperation, multiply_assign_largeWhole, largeWholeNumbers,
+                  [](Number& r, Number& b) { return r *= b; });
+
 BENCHMARK_CAPTURE(operation, pow_double, doubles, [](Number& r, Number& b) { return r.pow(b); });
 BENCHMARK_CAPTURE(operation, pow_quad, quads, [](Number& r, Number& b) { return r.pow(b); });
 BENCHMARK_CAPTURE(operation, pow_squareRoot, quads, [](Number& r, Number&) { return r.pow(Number(0.5)); });

@@ -207,14 +207,20 @@ void checkResultValue(const Operator& op, const Number& result, const Number& x,
         require(checks::sameValue(result, expected), "the result is the IEEE result of its mode");
 }
 
+bool bothDouble(const Number& x, const Number& y)
+{
+    return x.prec == PREC::DOUBLE && y.prec == PREC::DOUBLE;
+}
+
 // The register an operator must leave: the double attempt's bits, and when
-// they show an overflow or underflow, the bits of the binary128 retry as well.
+// they show an overflow or underflow, or the attempt rounded two whole
+// numbers, the bits of the binary128 retry as well.
 int expectedRegister(const Operator& op, const Number& x, const Number& y)
 {
-    if (x.prec != PREC::DOUBLE || y.prec != PREC::DOUBLE)
+    if (!bothDouble(x, y))
         return attemptBits(op.arithmetic, widened(x), widened(y));
     int bits = attemptBits(op.arithmetic, x.dbl, y.dbl);
-    if (bits & (EXC_OVERFLOW | EXC_UNDERFLOW))
+    if ((bits & (EXC_OVERFLOW | EXC_UNDERFLOW)) || wholeNumbersRoundInDouble(op.arithmetic, x.dbl, y.dbl))
         bits |= attemptBits(op.arithmetic, widened(x), widened(y));
     return bits;
 }
@@ -222,15 +228,18 @@ int expectedRegister(const Operator& op, const Number& x, const Number& y)
 void checkResultMode(const Operator& op, const Outcome& out, const Number& x, const Number& y)
 {
     require(checks::modeIsValid(out.result.prec), "result mode is FLT128 or DOUBLE");
-    const bool bothDouble = x.prec == PREC::DOUBLE && y.prec == PREC::DOUBLE;
-    const bool retried = bothDouble && (out.reg & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0;
-    const PREC expected = bothDouble && !retried ? PREC::DOUBLE : PREC::FLT128;
+    const bool retried = bothDouble(x, y) && ((out.reg & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0 ||
+                                              wholeNumbersRoundInDouble(op.arithmetic, x.dbl, y.dbl));
+    const PREC expected = bothDouble(x, y) && !retried ? PREC::DOUBLE : PREC::FLT128;
     require(out.result.prec == expected, "result mode follows the operands and the retry");
     if (!op.compound)
         require(checks::unusedFieldIsZero(out.result), "a binary operator zeroes the unused field");
-    if (!bothDouble)
+    if (!bothDouble(x, y))
         require(out.receiver.prec == PREC::FLT128 && out.argument.prec == PREC::FLT128,
                 "a quad operand promotes the other one");
+    if (retried)
+        require(out.receiver.prec == PREC::FLT128 && out.argument.prec == PREC::FLT128,
+                "after a retry both operands are binary128: promoted, or a compound receiver holding the result");
 }
 
 void checkOperator(const Operator& op, const Number& x, const Number& y)

@@ -1,6 +1,7 @@
 // The sixteen arithmetic operators, all running one algorithm: a double
 // attempt while both operands are double, binary128 otherwise, and a
-// binary128 retry when the double attempt overflows or underflows.
+// binary128 retry when the double attempt overflows or underflows, or
+// rounds a whole sum, difference or product (redo_in_binary128.h).
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include "number/internal/operation.h"
 #include "number/internal/plain_results.h"
 #include "number/internal/promotion.h"
+#include "number/internal/redo_in_binary128.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/quad_arithmetic.h"
 
@@ -46,25 +48,27 @@ std::optional<__float128> shortcut(__float128 a, __float128 b)
 // register (number_bench, flagAccess/*): the register stays 0 and the inexact
 // flag is dropped by writing back the cleared state. Everything else takes
 // the full test, as every outcome does where the shortcuts are off.
-template <class Operation, class T>
-Number tested(T a, T b, fpflags::State cleared)
+template <class T>
+bool skipsTheFlags(T a, T b, T value)
+{
+    return shortcutsEnabled && plain::isPlainOperation(a, b, value);
+}
+
+// The binary128 path, and the quad retry.
+template <class Operation>
+Number tested(__float128 a, __float128 b, fpflags::State cleared)
 {
     // Where the shortcut gives a value, the software routine would have raised
     // inexact at most: the register stays 0, and the flags stay as cleared.
-    if constexpr (std::is_same_v<T, __float128>) {
-        if (std::optional<__float128> fast = shortcut<Operation>(a, b))
-            return Number(*fast);
-    }
-    T value = apply<Operation>(a, b);
+    if (std::optional<__float128> fast = shortcut<Operation>(a, b))
+        return Number(*fast);
+    __float128 value = apply<Operation>(a, b);
     Number result(value);
-    if (shortcutsEnabled && plain::isPlainOperation(a, b, value)) {
+    if (skipsTheFlags(a, b, value)) {
         fpflags::dropRaisedSince(cleared);
         return result;
     }
-    if constexpr (std::is_same_v<T, double>)
-        recordOutcome(result, fpflags::readAfterDoubleArithmetic());
-    else
-        result.testFlags();
+    result.testFlags();
     return result;
 }
 
@@ -73,6 +77,34 @@ enum class Delivery {
     binary
 };
 
+// The double attempt, and the quad retry where the attempt needs one. A plain
+// outcome whose result cannot have rounded two whole numbers needs no look at
+// the flags either: it is not redone.
+template <class Operation>
+Number attemptInDouble(Number& receiver, Number& argument, Delivery delivery, fpflags::State cleared)
+{
+    // Taken before anything is promoted, so that x op x retries from the
+    // value x had before the operation.
+    double a = receiver.dbl;
+    double b = argument.dbl;
+    double value = apply<Operation>(a, b);
+    if (skipsTheFlags(a, b, value) && !redo::operatorsMayRedo<Operation>(a, b, value)) {
+        fpflags::dropRaisedSince(cleared);
+        return Number(value);
+    }
+    Number result(value);
+    fpflags::State state = fpflags::readAfterDoubleArithmetic();
+    recordOutcome(result, state);
+    bool retry = (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) != 0 ||
+                 redo::byOperators<Operation>(a, b, fpflags::raised(state));
+    if (!retry)
+        return result;
+    argument.setPrecision(PREC::FLT128);
+    if (delivery == Delivery::binary)
+        receiver.setPrecision(PREC::FLT128);
+    return tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
+}
+
 template <class Operation>
 Number combine(Number& receiver, Number& argument, Delivery delivery)
 {
@@ -80,25 +112,20 @@ Number combine(Number& receiver, Number& argument, Delivery delivery)
     fpflags::State cleared = beginOperation();
     if (receiver.prec == PREC::FLT128)
         return tested<Operation>(receiver.flt128, argument.flt128, cleared);
-
-    // Taken before anything is promoted, so that x op x retries from the
-    // value x had before the operation.
-    double a = receiver.dbl;
-    double b = argument.dbl;
-    Number result = tested<Operation>(a, b, cleared);
-    if (num_except & (EXC_OVERFLOW | EXC_UNDERFLOW)) {
-        argument.setPrecision(PREC::FLT128);
-        if (delivery == Delivery::binary)
-            receiver.setPrecision(PREC::FLT128);
-        result = tested<Operation>(static_cast<__float128>(a), static_cast<__float128>(b), cleared);
-    }
-    return result;
+    return attemptInDouble<Operation>(receiver, argument, delivery, cleared);
 }
 
+// Field by field: a copy of the whole object takes the padding behind the
+// double along, which gcc 12 builds on the stack with an 8-byte store and
+// reads back 16 bytes wide, a load that store forwarding cannot serve
+// (number_bench, operation/*_assign_*: several ns a call).
 template <class Operation>
 Number& assign(Number& receiver, Number& argument)
 {
-    receiver = combine<Operation>(receiver, argument, Delivery::compound);
+    Number result = combine<Operation>(receiver, argument, Delivery::compound);
+    receiver.dbl = result.dbl;
+    receiver.flt128 = result.flt128;
+    receiver.prec = result.prec;
     return receiver;
 }
 

@@ -1,11 +1,11 @@
 #include "number/exact_double.h"
 
-#include <cfenv>
 #include <functional>
 #include <utility>
 
 #include "number/internal/fpflags.h"
 #include "number/internal/promotion.h"
+#include "number/internal/redo_in_binary128.h"
 
 using namespace number_internal;
 
@@ -23,7 +23,7 @@ bool roundsInDouble(const Number& a, const Number& b)
     fpflags::opaque(y);
     double result = Operation{}(x, y);
     fpflags::opaque(result);
-    return fpflags::raised(fpflags::readAfterDoubleArithmetic()) == FE_INEXACT;
+    return redo::byLongComputations(fpflags::raised(fpflags::readAfterDoubleArithmetic()));
 }
 
 // Promotes both operands where the double result would round, so that the

@@ -9,6 +9,8 @@
 // nothing else, the argument is promoted in place, and the receiver as well,
 // before the operator runs, which then takes its binary128 path. Everything
 // else is the operator's own rule, its retry on overflow or underflow included.
+// The operators alone redo only whole sums, differences and products that
+// round; number/internal/redo_in_binary128.h has both conditions side by side.
 #pragma once
 
 #include "number/number.h"

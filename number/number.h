@@ -66,7 +66,9 @@ public:
     std::string toString() const;
 
     // Arithmetic in double while both operands are double and the result stays
-    // in range, in binary128 otherwise. Operands may be promoted in place.
+    // in range, in binary128 otherwise; a sum, difference or product of two
+    // whole doubles that a double would round is redone in binary128 as well.
+    // Operands may be promoted in place.
     Number& operator+=(Number&& other);
     Number& operator+=(Number& other);
     Number& operator-=(Number&& other);

@@ -2,6 +2,7 @@
 // the tests that every form must give the same outcome in.
 #pragma once
 
+#include <cmath>
 #include <utility>
 
 #include "number/number.h"
@@ -35,6 +36,28 @@ T plainResult(Op op, T a, T b)
             return a / b;
     }
     return 0;
+}
+
+// Whether the operators redo a double attempt that neither overflows nor
+// underflows in binary128: a sum, difference or product of two whole numbers
+// whose double result is not the exact one. Told apart from the flags that
+// the operators read: by the exact rounding error, which Knuth's two-sum
+// gives for a sum and a fused multiply-add for a product.
+inline bool wholeNumbersRoundInDouble(Op op, double a, double b)
+{
+    auto isWhole = [](double x) { return std::isfinite(x) && std::trunc(x) == x; };
+    if (op == Op::divide || !isWhole(a) || !isWhole(b))
+        return false;
+    volatile double x = a, y = b;
+    const double rounded = plainResult<double>(op, x, y);
+    if (!std::isfinite(rounded))
+        return false;  // an overflow, which the retry redoes
+    if (op == Op::multiply)
+        return std::fma(a, b, -rounded) != 0;
+    const double addend = op == Op::add ? b : -b;
+    const double aPart = rounded - addend;
+    const double addendPart = rounded - aPart;
+    return (a - aPart) + (addend - addendPart) != 0;
 }
 
 inline bool isCompound(Form form)

@@ -54,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // abs and neg record nothing of their own, so a non-finite argument shows as such.
                     EvaluateCase{"abs(0/0)", "nan"}, EvaluateCase{"neg(1/0)", "-inf"}));
 
+// A sum, difference or product of whole numbers that a double would round
+// shows every digit of the exact result; a factorial keeps the rounding of
+// its double steps (23! is 25852016738884976640000).
+INSTANTIATE_TEST_SUITE_P(WholeNumbers, BridgeEvaluate,
+                         testing::Values(EvaluateCase{"999999999*999999999", "999999998000000001"},
+                                         EvaluateCase{"123456789*987654321", "121932631112635269"},
+                                         EvaluateCase{"9007199254740992+1", "9007199254740993"},
+                                         EvaluateCase{"100000000000000000000*100000000000000000000",
+                                                      "10000000000000000000000000000000000000000"},
+                                         EvaluateCase{"fact(23)", "25852016738884978212864"}));
+
 // Behind the separator at most ten characters are kept, truncated, zeros and all.
 INSTANTIATE_TEST_SUITE_P(Cut, BridgeEvaluate,
                          testing::Values(EvaluateCase{"1/3", "0.3333333333"}, EvaluateCase{"2/3", "0.6666666666"},

@@ -1,4 +1,6 @@
 #include <cfloat>
+#include <cmath>
+#include <random>
 
 #include "number_support.h"
 #include "reference/operator_forms.h"
@@ -56,6 +58,37 @@ const ArithmeticCase cases[] = {
     {"quad 0/0", Number(0.0Q), Op::divide, Number(0.0Q), nan, F, 0x02, F, F},
     {"quad 1/0", Number(1.0Q), Op::divide, Number(0.0Q), inf, F, 0x22, F, F},
     {"quad -1/0", Number(-1.0Q), Op::divide, Number(0.0), -inf, F, 0x12, F, F},
+
+    // Whole numbers whose sum, difference or product a double rounds: redone
+    // in binary128, where inexactness sets no bit.
+    {"999999999*999999999", Number(999999999.0), Op::multiply, Number(999999999.0), 999999998000000001.0Q, F, 0, F, F},
+    {"123456789*987654321", Number(123456789.0), Op::multiply, Number(987654321.0), 121932631112635269.0Q, F, 0, F, F},
+    {"987654321*123456789", Number(987654321.0), Op::multiply, Number(123456789.0), 121932631112635269.0Q, F, 0, F, F},
+    {"2^53+1", Number(0x1p53), Op::add, Number(1.0), 9007199254740993.0Q, F, 0, F, F},
+    {"1+2^53", Number(1.0), Op::add, Number(0x1p53), 9007199254740993.0Q, F, 0, F, F},
+    {"1e20*1e20", Number(1e20), Op::multiply, Number(1e20), 1e40Q, F, 0, F, F},
+    {"-1-2^53 across zero", Number(-1.0), Op::subtract, Number(0x1p53), -9007199254740993.0Q, F, 0, F, F},
+    {"2^53-(-1) across zero", Number(0x1p53), Op::subtract, Number(-1.0), 9007199254740993.0Q, F, 0, F, F},
+    {"-2^53+-1", Number(-0x1p53), Op::add, Number(-1.0), -9007199254740993.0Q, F, 0, F, F},
+    {"2^63+1", Number(0x1p63), Op::add, Number(1.0), 9223372036854775809.0Q, F, 0, F, F},
+    {"2^63-1", Number(0x1p63), Op::subtract, Number(1.0), 9223372036854775807.0Q, F, 0, F, F},
+    {"-2^63-1", Number(-0x1p63), Op::subtract, Number(1.0), -9223372036854775809.0Q, F, 0, F, F},
+    {"-1*(2^63+2048) exact", Number(-1.0), Op::multiply, Number(0x1p63 + 2048), -(0x1p63Q + 2048), D, 0, D, D},
+    // The most bits a product of two doubles can have, 106: binary128 holds it.
+    {"(2^53-1)*(2^53-1)", Number(0x1p53 - 1), Op::multiply, Number(0x1p53 - 1), 81129638414606663681390495662081.0Q, F,
+     0, F, F},
+    // A sum too wide for binary128 as well rounds there and still sets no bit.
+    {"2^1000+1 rounds in binary128 too", Number(0x1p1000), Op::add, Number(1.0), 0x1p1000Q, F, 0, F, F},
+    // Whole results that a double holds stay double, at 2^53 and beyond.
+    {"(2^53-1)+1 exact", Number(0x1p53 - 1), Op::add, Number(1.0), 0x1p53Q, D, 0, D, D},
+    {"1-2^53 exact across zero", Number(1.0), Op::subtract, Number(0x1p53), -9007199254740991.0Q, D, 0, D, D},
+    {"-2^53-2 exact", Number(-0x1p53), Op::subtract, Number(2.0), -9007199254740994.0Q, D, 0, D, D},
+    {"2^63*2 exact", Number(0x1p63), Op::multiply, Number(2.0), 0x1p64Q, D, 0, D, D},
+    // An operand with a fraction, or a quotient, keeps the rounded double.
+    {"(2^53-1)*1.5", Number(0x1p53 - 1), Op::multiply, Number(1.5), (0x1p53 - 1) * 1.5, D, 0, D, D},
+    {"1.5*(2^53-1)", Number(1.5), Op::multiply, Number(0x1p53 - 1), (0x1p53 - 1) * 1.5, D, 0, D, D},
+    {"2^53+0.5", Number(0x1p53), Op::add, Number(0.5), 0x1p53, D, 0, D, D},
+    {"2^60/3", Number(0x1p60), Op::divide, Number(3.0), 0x1p60 / 3, D, 0, D, D},
 };
 
 class Arithmetic : public NumberTest, public ::testing::WithParamInterface<ArithmeticCase> {};
@@ -134,11 +167,50 @@ TEST_F(NumberTest, SameObjectOnBothSidesRetriesFromOriginalValue)
     EXPECT_EQ(x.prec, PREC::FLT128);
     EXPECT_TRUE(x.flt128 == static_cast<__float128>(1e300));
 
+    Number whole(999999999.0);
+    whole *= whole;
+    EXPECT_EQ(whole.prec, PREC::FLT128);
+    EXPECT_TRUE(whole.flt128 == 999999998000000001.0Q);
+    EXPECT_EQ(num_except, 0);
+
     Number tiny(1e-300);
     tiny *= tiny;
     EXPECT_TRUE(tiny.flt128 == static_cast<__float128>(1e-300) * static_cast<__float128>(1e-300));
     EXPECT_EQ(num_except, EXC_UNDERFLOW);
     EXPECT_EQ(raisedFlags(), 0);
+}
+
+// Whole numbers of every size from a few bits to well past 2^64, both signs,
+// with the ones next to 2^53 and 2^63 where a double starts to round them: each
+// operator gives the double result where that is exact, and the binary128
+// result where a double rounds a whole sum, difference or product.
+TEST_F(NumberTest, WholeNumbersStayWholeOnRandomPairs)
+{
+    std::mt19937_64 random(20270102);
+    auto randomWhole = [&random] {
+        int bits = std::uniform_int_distribution<int>(1, 70)(random);
+        double magnitude = std::ldexp(static_cast<double>(random() >> 11), bits - 53);
+        if (random() % 4 == 0)
+            magnitude = (random() % 2 ? 0x1p53 : 0x1p63) + static_cast<double>(random() % 5) - 2;
+        return std::trunc(random() % 2 ? magnitude : -magnitude);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        double a = randomWhole();
+        double b = randomWhole();
+        for (Op op : {Op::add, Op::subtract, Op::multiply, Op::divide}) {
+            if (op == Op::divide && b == 0)
+                continue;  // an infinity, with a retry of its own
+            Number receiver(a);
+            Number argument(b);
+            Number result = run(op, Form::binaryLvalue, receiver, argument);
+            bool redone = wholeNumbersRoundInDouble(op, a, b);
+            __float128 expected = redone ? plainResult<__float128>(op, a, b) : plainResult<double>(op, a, b);
+            ASSERT_EQ(result.prec, redone ? F : D)
+                << quadText(a) << " op " << static_cast<int>(op) << " " << quadText(b);
+            ASSERT_TRUE(sameValue(valueOf(result), expected)) << quadText(a) << " " << quadText(b);
+            ASSERT_EQ(num_except, 0);
+        }
+    }
 }
 
 TEST_F(NumberTest, CompoundReceiverIsPromotedByBinary128Argument)
