@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownCase{"NegativeTextsOfOtherForms", "-62.4802 -62.48020 -6.24802e1 -624802e-4 -62.4802", "0"},
                     KnownCase{"FractionTextsOfOtherForms", "0.1 0.10 0.100 1e-1 0.01e1 0.1 0.1", "0"},
                     KnownCase{"Spread", repeated("7.2", 4) + "7.3", "0.044721359549995793928183473374608"},
-                    KnownCase{"DoubleBesideQuad", "0x1.ccccccccccccdp+2 7.2 7.2", "0.000000000000000157009245868377506"},
+                    KnownCase{"DoubleBesideQuad", "0x1.ccccccccccccdp+2 7.2 7.2",
+                              "0.000000000000000157009245868377506"},
                     KnownCase{"NotANumber", "nan nan", "nan"}, KnownCase{"Infinities", "inf inf", "-nan"},
                     KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "-nan"}),
     test_support::CaseName());
