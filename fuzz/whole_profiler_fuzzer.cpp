@@ -6,14 +6,14 @@
 // random bytes already make one:
 //   byte 0   the shape (its low four bits) and, with bit 6 set, every value
 //            the same, the first one the shape makes: data without spread;
-//   byte 1   the token count: below 0xc0, 2 + the byte; from 0xc0 on, a
-//            count around the end of one of the profiler's first four blocks;
+//   byte 1   the token count: below 0xf0, 2 + the byte; from 0xf0 on, a
+//            count around the end of the profiler's first or second block;
 //   byte 2-3 the seed;
 //   then each pair of bytes a special text and its token, most often one
 //   around an edge of the profiler's blocks.
-// Most recipes make a few dozen tokens, and the runs that go over several
-// blocks stay short enough for the reference, which converts every token by
-// the general code, to keep up hundreds of runs a second.
+// Most recipes make a few dozen or hundred tokens, so that the reference,
+// which converts every token by the general code, stays cheap and the
+// fuzzer makes hundreds of runs a second.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -61,13 +61,15 @@ private:
         return value;
     }
 
+    // One choice in sixteen goes over a block edge: such a run takes as long
+    // as hundreds of short ones.
     static std::size_t tokenCount(std::uint8_t choice)
     {
-        constexpr std::uint8_t aroundEdges = 0xc0;
+        constexpr std::uint8_t aroundEdges = 0xf0;
         if (choice < aroundEdges)
             return 2 + choice;
-        const std::size_t edge = choice - aroundEdges;  // 64 choices: four blocks, 16 counts around each end
-        return (1 + edge / 16) * valuesPerBlock + edge % 16 - 8;
+        const std::size_t edge = choice - aroundEdges;  // 16 choices: 8 counts around the end of each of two blocks
+        return (1 + edge / 8) * valuesPerBlock + edge % 8 - 4;
     }
 
     // Choices below the edge count name a token around a block edge (the
@@ -75,7 +77,7 @@ private:
     // the way through the file.
     static std::size_t tokenAt(std::uint8_t choice, std::size_t tokens)
     {
-        constexpr std::size_t edges = 3 * 4;
+        constexpr std::size_t edges = 3 * 2;
         if (choice >= edges)
             return (choice - edges) * tokens / (256 - edges);
         const std::size_t block = choice / 3 + 1;
