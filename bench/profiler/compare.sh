@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Whole-run comparison of the profiler with GNU datamash and numpy on generated
 # files of integers, decimals and a mix (one and ten million numbers) and of the
-# shapes users' files have (ten million each), every run pinned to one core.
+# shapes users' files have (ten million each), every run pinned to one core;
+# the profiler also on its standard input, fed by `cat` on another core.
 # Usage: bench/profiler/compare.sh [options] [profiler-binary [data-directory [runs]]]
 # Options, each with a value, passed to compare.py (--help lists them):
 #   --counts 1000000   every kind at this count, for a quick run
 #   --kinds zeros,mix  only these kinds
 #   --core 3           the core the runs are pinned to (default: the last one allowed)
+#   --cat-core 2       the core of `cat` for standard input (default: the next one below)
 # The data files are generated once with fixed seeds and kept in the data directory.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
