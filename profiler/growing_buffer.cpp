@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -11,6 +13,21 @@ namespace {
 // that their cost vanishes, while the pages of one read stay well within the
 // memory the input may take beyond its own size.
 constexpr std::size_t readSize = std::size_t{1} << 22;
+
+// The most that a user without privileges may make a pipe hold
+// (/proc/sys/fs/pipe-max-size). The writer then fills a sixteenth as many
+// times as into the 64 KiB of a new pipe and waits less often for the
+// profiler to make room (10 million integers through `cat`: 10 % less time).
+constexpr int pipeSize = 1 << 20;
+
+// A pipe given as the input holds more at a time; nothing for other files.
+void enlargePipe(std::FILE* file)
+{
+    struct stat info {};
+    const int fd = fileno(file);
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, pipeSize);
+}
 
 }  // namespace
 
@@ -39,8 +56,16 @@ void GrowingBuffer::reserveMore(std::size_t more)
 bool GrowingBuffer::readAll(std::FILE* file)
 {
     used = 0;
+    enlargePipe(file);
     for (;;) {
         reserveMore(readSize);
+        // The pages of the next read made present in one call: a fault for
+        // each page in the middle of the copy costs more (10 million integers
+        // through a pipe: 21 % less time). Huge pages would cost less still
+        // in a run right after another, but the first use of such pages the
+        // virtual machine has handed back to its host takes ten times as long
+        // as small pages (64 MiB: 154 ms against 17 ms).
+        madvise(bytes + used, readSize, MADV_POPULATE_WRITE);
         // A request this large goes from the C library straight to the system's read.
         const std::size_t got = std::fread(bytes + used, 1, readSize, file);
         used += got;
