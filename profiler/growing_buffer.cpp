@@ -9,10 +9,12 @@
 
 namespace {
 
-// Each read asks for this much, straight into the buffer: few enough calls
-// that their cost vanishes, while the pages of one read stay well within the
-// memory the input may take beyond its own size.
-constexpr std::size_t readSize = std::size_t{1} << 22;
+// The reads ask for twice as much each time, straight into the buffer, up to
+// the largest: few enough calls that their cost vanishes, while the pages of
+// one read stay well within the memory the input may take beyond its own
+// size. A short input gets no more pages made present than it needs.
+constexpr std::size_t firstRead = std::size_t{1} << 16;
+constexpr std::size_t largestRead = std::size_t{1} << 22;
 
 // The most that a user without privileges may make a pipe hold
 // (/proc/sys/fs/pipe-max-size). The writer then fills a sixteenth as many
@@ -57,7 +59,7 @@ bool GrowingBuffer::readAll(std::FILE* file)
 {
     used = 0;
     enlargePipe(file);
-    for (;;) {
+    for (std::size_t readSize = firstRead;; readSize = std::min(2 * readSize, largestRead)) {
         reserveMore(readSize);
         // The pages of the next read made present in one call: a fault for
         // each page in the middle of the copy costs more (10 million integers

@@ -75,7 +75,8 @@ __float128 valueOf(const Number& x)
 // the last place, and N·mean·mean, from the sum through three more roundings,
 // by about 2N more: 3N + 2 units of N·v², that is of the sum of squares, and
 // a margin on top (the last term covers squares that underflow). Data with
-// spread come within this bound only where they keep few digits anyway.
+// spread come within this bound only where Σ(x - mean)² is as small beside
+// Σx² as the rounding itself, so that the formula keeps hardly a digit of it.
 bool withinRoundingOfZero(const Number& difference, const Number& sumOfSquares, std::uint64_t count)
 {
     const __float128 d = valueOf(difference);
