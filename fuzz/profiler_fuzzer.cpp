@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 
 #include "profiler/file_contents.h"
+#include "profiler/growing_buffer.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
@@ -26,12 +27,12 @@ namespace {
 
 std::string readBack(std::string bytes)
 {
-    std::string contents;
     if (bytes.empty())
-        return contents;
+        return {};
     File file = openBytes(bytes);
-    require(readAll(file.get(), contents), "reading a memory stream succeeds");
-    return contents;
+    GrowingBuffer contents;
+    require(contents.readAll(file.get()), "reading a memory stream succeeds");
+    return std::string(contents.text());
 }
 
 // The bytes as a regular file in memory, taken in as the profiler takes in its input.

@@ -24,7 +24,7 @@ case $name in
   number_arith)  options=(-max_len=34) ;;
   accumulate)    options=(-max_len=8192) ;;  # lists longer than the chunks between looks at the flags
   profiler)      options=(-max_len=8192 -dict="$here/dict/profiler.dict") ;;
-  whole_profiler) options=(-max_len=4096 -dict="$here/dict/whole_profiler.dict") ;;
+  whole_profiler) options=(-max_len=64 -dict="$here/dict/whole_profiler.dict") ;;  # a recipe needs a few bytes
   *)             options=() ;;
 esac
 

@@ -1,16 +1,24 @@
 // The whole profiler against the reference, on the bytes of a file or on a
-// long file of one of the users' shapes made from a recipe.
+// file of one of the users' shapes made from a recipe.
 //
 // Input: a first byte below 0x80 makes the whole input the file's bytes.
-// Otherwise it is a recipe: the first byte's low bits choose the shape, the
-// next 8 bytes the seed, 3 bytes the token count, and each pair of bytes
-// after them a special text and its token, most often an edge of the
-// profiler's blocks.
-#include <array>
+// Otherwise the input is a recipe, read from its first bytes so that a few
+// random bytes already make one:
+//   byte 0   the shape (its low four bits) and, with bit 6 set, every value
+//            the same, the first one the shape makes: data without spread;
+//   byte 1   the token count: below 0xf0, 2 + the byte; from 0xf0 on, a
+//            count around the end of the profiler's first or second block;
+//   byte 2-3 the seed;
+//   then each pair of bytes a special text and its token, most often one
+//   around an edge of the profiler's blocks.
+// Most recipes make a few dozen or hundred tokens, so that the reference,
+// which converts every token by the general code, stays cheap and the
+// fuzzer makes hundreds of runs a second.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "profiler/stddev.h"
@@ -21,23 +29,23 @@
 
 namespace {
 
-// Long enough for several blocks, short enough for many runs a second.
-constexpr std::size_t maxTokens = 100000;
-
 class Recipe {
 public:
     explicit Recipe(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
 
     std::string file()
     {
-        const data_shapes::Shape& shape = data_shapes::shapes[(take(1) & 0x7f) % data_shapes::shapes.size()];
-        const std::uint64_t seed = take(8);
-        const std::size_t tokens = 2 + take(3) % (maxTokens - 1);
+        const std::uint8_t kind = take(1);
+        const data_shapes::Shape& shape = data_shapes::shapes[(kind & 0x0f) % data_shapes::shapes.size()];
+        const std::size_t tokens = tokenCount(take(1));
+        const std::uint64_t seed = take(2);
         std::vector<data_shapes::Placement> placements;
         while (bytes.size() >= 2) {
             const std::string_view text = data_shapes::specials[take(1) % data_shapes::specials.size()];
             placements.push_back({tokenAt(take(1), tokens), text});
         }
+        if (kind & 0x40)
+            return oneValueFile(shape, seed, tokens, placements);
         return data_shapes::shapedFile(shape, seed, tokens, placements);
     }
 
@@ -53,16 +61,44 @@ private:
         return value;
     }
 
+    // One choice in sixteen goes over a block edge: such a run takes as long
+    // as hundreds of short ones.
+    static std::size_t tokenCount(std::uint8_t choice)
+    {
+        constexpr std::uint8_t aroundEdges = 0xf0;
+        if (choice < aroundEdges)
+            return 2 + choice;
+        const std::size_t edge = choice - aroundEdges;  // 16 choices: 8 counts around the end of each of two blocks
+        return (1 + edge / 8) * valuesPerBlock + edge % 8 - 4;
+    }
+
     // Choices below the edge count name a token around a block edge (the
     // last one before, the first and second after), the others a share of
     // the way through the file.
     static std::size_t tokenAt(std::uint8_t choice, std::size_t tokens)
     {
-        constexpr std::size_t edges = 3 * 6;
+        constexpr std::size_t edges = 3 * 2;
         if (choice >= edges)
             return (choice - edges) * tokens / (256 - edges);
         const std::size_t block = choice / 3 + 1;
         return block * valuesPerBlock + choice % 3 - 1;
+    }
+
+    // The shape's first value as every value, the placed texts in between.
+    static std::string oneValueFile(const data_shapes::Shape& shape, std::uint64_t seed, std::size_t tokens,
+                                    std::span<const data_shapes::Placement> placements)
+    {
+        data_shapes::Random random(seed);
+        std::string value;
+        shape.write(random, value);
+        std::vector<std::string_view> values(tokens / shape.tokensPerValue, value);
+        for (const data_shapes::Placement& placement : placements)
+            if (placement.token < values.size())
+                values[placement.token] = placement.text;
+        std::string file;
+        for (std::string_view text : values)
+            (file += text) += '\n';
+        return file;
     }
 
     std::span<const std::uint8_t> bytes;

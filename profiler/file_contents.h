@@ -3,12 +3,15 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <string_view>
+
+#include <sys/stat.h>
+
+#include "profiler/growing_buffer.h"
 
 // A regular file is mapped: its pages are already in the system's cache, and
 // copying them would take longer than everything else before the timed
-// phases. Pipes, terminals and devices are read into a string.
+// phases. Pipes, terminals and devices are read into memory of their own.
 class FileContents {
 public:
     FileContents() = default;
@@ -20,16 +23,22 @@ public:
     // error, with errno telling why.
     bool load(std::FILE* file);
 
-    std::string_view text() const { return mapped ? std::string_view(mapped, mappedSize) : readText; }
+    std::string_view text() const { return mapped ? std::string_view(mapped, mappedSize) : readText.text(); }
+
+    // Whether the text is still that of the file, after the last look at it.
+    // A mapping shows what another process writes to the file, and a cut
+    // inside the last page turns the bytes past the new end into zeros with
+    // no bus error: a file whose size or change time differs from what they
+    // were at the mapping may have changed under the text. Read input is a
+    // copy and stays as it was.
+    bool unchangedSinceLoad() const;
 
 private:
     bool map(int fd);
 
     const char* mapped = nullptr;
     std::size_t mappedSize = 0;
-    std::string readText;
+    int mappedFile = -1;  // a descriptor of its own, since the caller closes the file
+    struct stat atMapping {};
+    GrowingBuffer readText;
 };
-
-// Reads `file` from its current position to the end into `contents`.
-// Returns false on a read error, with errno telling why.
-bool readAll(std::FILE* file, std::string& contents);

@@ -13,6 +13,7 @@
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/tokens.h"
+#include "profiler/truncation_guard.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ int runProfiler(int argc, char** argv)
     if (reportedWriteFailure())
         return 1;
     StddevRun run = runStddev(tokens);
+    // The conversion was the last look at the text: a change to the file up
+    // to here may be in the result.
+    if (!contents.unchangedSinceLoad())
+        endForLostData();
     writeReport(std::cout, run);
     std::cout.flush();
     if (reportedWriteFailure())

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <quadmath.h>
+
 #include "number/add_values_and_squares.h"
 #include "number/exact_double.h"
 #include "number/number.h"
@@ -47,6 +49,46 @@ void clampNegativeToZero(Number& variance)
         variance = zero;
 }
 
+// The value of `x` whichever field holds it.
+__float128 valueOf(const Number& x)
+{
+    return x.prec == PREC::DOUBLE ? x.to_flt128() : x.flt128;
+}
+
+// Whether `difference`, the formula's Σx² − N·mean², is small enough to be
+// nothing but the rounding of data without spread. For N values all equal to
+// v, the sum and the sum of squares are each off by at most about N units of
+// the last place, and N·mean·mean, from the sum through three more roundings,
+// by about 2N more: 3N + 2 units of N·v², that is of the sum of squares, and
+// a margin on top (the last term covers squares that underflow). Data with
+// spread come within this bound only where Σ(x - mean)² is as small beside
+// Σx² as the rounding itself, so that the formula keeps hardly a digit of it.
+bool withinRoundingOfZero(const Number& difference, const Number& sumOfSquares, std::uint64_t count)
+{
+    const __float128 d = valueOf(difference);
+    const __float128 units = 4 * (static_cast<__float128>(count) + 2);
+    return finiteq(d) && fabsq(d) <= units * (valueOf(sumOfSquares) * 0x1p-113Q + FLT128_DENORM_MIN);
+}
+
+// Whether every token's value equals the first one's, as == compares them:
+// -0 equals 0 and a NaN equals nothing, itself included. Copies are compared,
+// since the comparison may promote its operands.
+template <typename Tokens>
+bool allEqualToFirst(const Tokens& tokens)
+{
+    Number first;
+    std::string_view firstText = *tokens.begin();
+    convertTextInBuffer(firstText, readableAround(tokens, firstText), first);
+    for (std::string_view text : tokens) {
+        Number value;
+        convertTextInBuffer(text, readableAround(tokens, text), value);
+        Number reference = first;
+        if (!(value == reference))
+            return false;
+    }
+    return true;
+}
+
 struct Results {
     Number mean;
     Number variance;
@@ -56,8 +98,13 @@ struct Results {
 // (sum of squares - N * mean * mean) / (N - 1), then the square root. A
 // double step that would round goes to binary128, as in the accumulation:
 // what the subtraction leaves of two large sums needs their every digit.
-void computeStddev(Sums& sums, std::uint64_t count, Results& out)
+// Data without spread have a variance of exactly 0, which the formula misses
+// by its rounding; the values are looked at again only when the variance lies
+// within that rounding of 0, so that data with spread pay nothing for it.
+template <typename Tokens>
+void computeStddev(Sums& sums, const Tokens& tokens, Results& out)
 {
+    const std::uint64_t count = tokens.size();
     Number n(static_cast<double>(count));
     Number n1(static_cast<double>(count - 1));
     out.mean = exact_double::quotient(sums.sum, n);
@@ -66,6 +113,8 @@ void computeStddev(Sums& sums, std::uint64_t count, Results& out)
     Number d = exact_double::difference(sums.sumOfSquares, std::move(q));
     out.variance = exact_double::quotient(d, n1);
     clampNegativeToZero(out.variance);
+    if (withinRoundingOfZero(d, sums.sumOfSquares, count) && allEqualToFirst(tokens))
+        out.variance = Number(0.0);
     out.stddev = out.variance.pow(Number(0.5));
 }
 
@@ -91,7 +140,7 @@ StddevRun runPhases(const TokenList& tokens)
     }
     Results results;
     const Clock::time_point computing = Clock::now();
-    computeStddev(sums, tokens.size(), results);
+    computeStddev(sums, tokens, results);
     const Clock::time_point computed = Clock::now();
     std::string result;
     const Clock::time_point formatting = Clock::now();

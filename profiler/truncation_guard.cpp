@@ -17,11 +17,8 @@ void onBusError(int signal, siginfo_t* info, void*)
 {
     // A positive code marks a fault of the process itself, not a signal sent to it.
     auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    if (info->si_code > 0 && address - guardedStart < guardedSize) {
-        // Only async-signal-safe calls here: the fault can come in the middle of anything.
-        [[maybe_unused]] ssize_t written = write(STDERR_FILENO, lostDataMessage, sizeof lostDataMessage - 1);
-        _exit(1);
-    }
+    if (info->si_code > 0 && address - guardedStart < guardedSize)
+        endForLostData();
     // Not the guarded file: the default action ends the process, when the
     // faulting access runs again or, for a sent signal, right after the return.
     std::signal(signal, SIG_DFL);
@@ -30,6 +27,13 @@ void onBusError(int signal, siginfo_t* info, void*)
 }
 
 }  // namespace
+
+void endForLostData()
+{
+    // Only async-signal-safe calls here: a bus error can come in the middle of anything.
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, lostDataMessage, sizeof lostDataMessage - 1);
+    _exit(1);
+}
 
 void guardMappedFile(const void* start, std::size_t size)
 {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cfenv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -95,13 +96,29 @@ inline void clampNegativeToZero(Number& variance)
         variance = zero;
 }
 
-// The sample standard deviation of the tokens (at least two), as toString prints it.
+// Whether the two values are equal as == compares them, on copies, which it may promote.
+inline bool equalValues(Number a, Number b)
+{
+    return a == b;
+}
+
+inline bool isFinite(const Number& x)
+{
+    return x.prec == PREC::DOUBLE ? std::isfinite(x.dbl) : finiteq(x.flt128);
+}
+
+// The sample standard deviation of the tokens (at least two), as toString
+// prints it. Where every value equals the first and the formula stays finite,
+// the variance is 0, whatever rounding the formula leaves.
 inline std::string stddevText(const std::vector<std::string>& tokens)
 {
     Number sum(0.0);
     Number sumOfSquares(0.0);
+    const Number first = number_internal::convertText(tokens.front().c_str());
+    bool allEqual = true;
     for (const std::string& token : tokens) {
         Number x = number_internal::convertText(token.c_str());
+        allEqual = allEqual && equalValues(x, first);
         mendedAddTo(sum, x);
         Number square = mended<std::multiplies<>>(x, x);
         mendedAddTo(sumOfSquares, square);
@@ -114,6 +131,8 @@ inline std::string stddevText(const std::vector<std::string>& tokens)
     Number d = mended<std::minus<>>(sumOfSquares, q);
     Number variance = mended<std::divides<>>(d, n1);
     clampNegativeToZero(variance);
+    if (allEqual && isFinite(d))
+        variance = Number(0.0);
     return variance.pow(Number(0.5)).toString();
 }
 

@@ -2,8 +2,9 @@
 pinned to one core and in alternation round by round, and prints per file the
 median wall times, the median of each round's time ratio to the profiler, the
 peak memory and each tool's result beside the exact sample standard deviation,
-with the number of its digits that are right; then the README's two Markdown
-tables: the files, and the results."""
+with the number of its digits that are right; then the README's three Markdown
+tables: the files, the results, and the profiler's standard input (through a
+pipe from `cat` on a core of its own) against its reading of the file."""
 
 import argparse
 import functools
@@ -37,6 +38,10 @@ class Tool:
     result_pattern: str
     reads_stdin: bool = False
     env: dict = None
+    piped: bool = False  # standard input through a pipe from `cat` on a core of its own
+
+
+STDIN_ROUTE = "profiler-stdin"
 
 
 def tools(profiler):
@@ -44,6 +49,7 @@ def tools(profiler):
         Tool("profiler", [profiler], r"Sample stddev: (\S+)"),
         Tool("datamash", ["datamash", "sstdev", "1"], r"^(\S+)", reads_stdin=True),
         Tool("numpy", ["/usr/bin/python3", "-c", NUMPY_SCRIPT], r"^(\S+)", env=numpy_environment()),
+        Tool(STDIN_ROUTE, [profiler, "/dev/stdin"], r"Sample stddev: (\S+)", reads_stdin=True, piped=True),
     ]
 
 
@@ -56,15 +62,26 @@ class Run:
     warning: str = ""  # the first warning line of a run that succeeded
 
 
-def run_once(tool, path, core):
+def run_once(tool, path, core, cat_core):
+    """The time from the start to the tool's end, `cat` included for a piped
+    tool; the peak memory is the tool's own."""
     with tempfile.NamedTemporaryFile("r") as report, open(path) as data:
         command = ["taskset", "-c", str(core), "/usr/bin/time", "-f", "%M", "-o", report.name] + tool.command
         if not tool.reads_stdin:
             command.append(str(path))
         start = time.perf_counter()
-        done = subprocess.run(command, stdin=data if tool.reads_stdin else subprocess.DEVNULL,
-                              capture_output=True, text=True, env=tool.env)
+        cat = None
+        stdin = subprocess.DEVNULL
+        if tool.piped:
+            cat = subprocess.Popen(["taskset", "-c", str(cat_core), "cat", str(path)], stdout=subprocess.PIPE)
+            stdin = cat.stdout
+        elif tool.reads_stdin:
+            stdin = data
+        done = subprocess.run(command, stdin=stdin, capture_output=True, text=True, env=tool.env)
         seconds = time.perf_counter() - start
+        if cat:
+            cat.stdout.close()
+            cat.wait()
         peak = int(report.read().split()[-1])
     errors = done.stderr.strip().splitlines()
     match = re.search(tool.result_pattern, done.stdout, re.MULTILINE)
@@ -121,11 +138,11 @@ class Comparison:
         return self.runs[name][-1]
 
 
-def compare(kind, count, path, exact, rounds, tool_list, core):
+def compare(kind, count, path, exact, rounds, tool_list, core, cat_core):
     comparison = Comparison(kind, count, path, exact, {tool.name: [] for tool in tool_list})
     for _ in range(rounds):
         for tool in tool_list:  # in alternation, so that a change of load hits every tool alike
-            comparison.runs[tool.name].append(run_once(tool, path, core))
+            comparison.runs[tool.name].append(run_once(tool, path, core, cat_core))
     return comparison
 
 
@@ -186,8 +203,32 @@ def results_table(comparisons, others):
     return markdown(header, rows)
 
 
+def stdin_table(comparisons):
+    """The profiler's two routes to the same file: the path, and standard input
+    through a pipe, with the ratio of each round's times."""
+    header = ["file", "from the file", "through a pipe", "pipe ÷ file", "peak memory: file", "peak memory: pipe",
+              "memory target", "same result"]
+    rows = []
+    for c in comparisons:
+        size = c.path.stat().st_size
+        target = (size + size / 8) / 2**20 + 64
+        same = "yes" if c.last("profiler").result == c.last(STDIN_ROUTE).result else "no"
+        rows.append([f"{count_label(c.count)} `{c.kind}`", f"{c.median_seconds('profiler'):.3f} s",
+                     f"{c.median_seconds(STDIN_ROUTE):.3f} s", f"{c.median_ratio(STDIN_ROUTE):.2f}",
+                     f"{c.peak_mib('profiler'):.0f} MiB", f"{c.peak_mib(STDIN_ROUTE):.0f} MiB", f"{target:.0f} MiB",
+                     same])
+    return markdown(header, rows)
+
+
 def last_allowed_core():
     return max(os.sched_getaffinity(0))
+
+
+def core_beside(core):
+    """Another core the script may use, for `cat`: the next lower one, else any."""
+    others = sorted(os.sched_getaffinity(0) - {core})
+    below = [c for c in others if c < core]
+    return below[-1] if below else (others[0] if others else core)
 
 
 def main():
@@ -202,8 +243,11 @@ def main():
     parser.add_argument("--counts", help="comma-separated token counts for every kind "
                         "(default: 1M and 10M for integers, decimals and mix, 10M for the others)")
     parser.add_argument("--core", type=int, default=last_allowed_core(), help="the core every run is pinned to")
+    parser.add_argument("--cat-core", type=int, help="the core of `cat` that feeds the profiler's standard input "
+                        "(default: the next core below --core)")
     parser.add_argument("--jobs", type=int, default=4, help="files generated at once")
     args = parser.parse_args()
+    cat_core = core_beside(args.core) if args.cat_core is None else args.cat_core
 
     directory = Path(args.data)
     directory.mkdir(parents=True, exist_ok=True)
@@ -218,14 +262,15 @@ def main():
         generated = list(pool.map(generate, [kinds[name] for name, _ in files], [count for _, count in files]))
 
     tool_list = tools(os.path.abspath(args.profiler))
-    print(f"{args.runs} rounds per file on core {args.core}; in each round every tool once, in alternation; "
-          "ratio = median over the rounds of the tool's time / the profiler's time")
+    print(f"{args.runs} rounds per file on core {args.core} (cat for {STDIN_ROUTE} on core {cat_core}); in each "
+          "round every tool once, in alternation; ratio = median over the rounds of the tool's time / the profiler's time")
     comparisons = []
     for (kind, count), (path, exact) in zip(files, generated):
-        comparisons.append(compare(kind, count, path, exact, args.runs, tool_list, args.core))
+        comparisons.append(compare(kind, count, path, exact, args.runs, tool_list, args.core, cat_core))
         print_details(comparisons[-1])
-    print("\nThe README's tables:\n\n" + files_table(comparisons, kinds) + "\n\n"
-          + results_table(comparisons, [t.name for t in tool_list[1:]]))
+    others = [t.name for t in tool_list[1:] if t.name != STDIN_ROUTE]
+    print("\nThe README's tables:\n\n" + files_table(comparisons, kinds) + "\n\n" + results_table(comparisons, others)
+          + "\n\nStandard input:\n\n" + stdin_table(comparisons))
 
 
 if __name__ == "__main__":

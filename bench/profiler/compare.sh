@@ -3,12 +3,14 @@
 # files of integers, decimals and a mix (one and ten million numbers) and of the
 # shapes users' files have (ten million each: every row of the table of shapes,
 # reference/data_shapes.h, badly conditioned and interleaved data among them),
-# every run pinned to one core. The build tree's write_shaped_file writes them.
+# every run pinned to one core; the profiler also on its standard input, fed by
+# `cat` on another core. The build tree's write_shaped_file writes the files.
 # Usage: bench/profiler/compare.sh [options] [profiler-binary [data-directory [runs]]]
 # Options, each with a value, passed to compare.py (--help lists them):
 #   --counts 1000000   every kind at this count, for a quick run
 #   --kinds zeros,mix  only these kinds
 #   --core 3           the core the runs are pinned to (default: the last one allowed)
+#   --cat-core 2       the core of `cat` for standard input (default: the next one below)
 # The data files are generated once with fixed seeds and kept in the data
 # directory; delete them after a change of a shape's row.
 set -euo pipefail

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "profiler/file_contents.h"
+#include "profiler/growing_buffer.h"
 #include "profiler/tokens.h"
 #include "reference/data_shapes.h"
 
@@ -59,9 +60,9 @@ void takingInAFile(benchmark::State& state, bool mapped)
             contents.load(file.get());
             benchmark::DoNotOptimize(contents.text().back());
         } else {
-            std::string contents;
-            readAll(file.get(), contents);
-            benchmark::DoNotOptimize(contents.back());
+            GrowingBuffer contents;
+            contents.readAll(file.get());
+            benchmark::DoNotOptimize(contents.text().back());
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -1,5 +1,6 @@
 // The profiler's input changed by another process while the profiler runs:
-// the run ends in a report or a message, never in a crash.
+// the run ends in the message that the file changed, never in a crash or in
+// a result that belongs to no file.
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -59,8 +60,6 @@ bool changeWhileMapped(const RunningChild& child, const fs::path& file, const st
 struct ChangeCase {
     const char* name;
     std::function<void(const fs::path& file, const std::string& contents)> change;
-    int exitStatus;
-    std::string err;
 };
 
 const std::string lostData = "profiler: the file shrank or failed while it was being read\n";
@@ -79,15 +78,12 @@ TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
         RunningChild child({PROFILER_PATH, file.string()});
         ASSERT_TRUE(changeWhileMapped(child, file, [&] { c.change(file, contents); }));
         const ChildOutcome run = child.wait();
-        if (c.exitStatus == 1 && run.exitStatus == 0)
+        if (run.exitStatus == 0)
             continue;
         EXPECT_EQ(run.signal, 0);
-        EXPECT_EQ(run.exitStatus, c.exitStatus);
-        EXPECT_EQ(run.err, c.err);
-        if (c.exitStatus == 0)
-            EXPECT_NE(run.out.find("Sample stddev: "), std::string::npos) << run.out;
-        else
-            EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, lostData);
+        EXPECT_EQ(run.out, "");
         return;
     }
     FAIL() << "each run was through with the file before it could be changed";
@@ -96,23 +92,22 @@ TEST_P(ProfilerChangingFile, EndsInAReportOrAMessage)
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerChangingFile,
     testing::Values(ChangeCase{"TruncatedToNothing",
-                               [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); }, 1, lostData},
+                               [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); }},
                     // What an editor or a shell redirection does: empty the file, then write the new text.
                     ChangeCase{"RewrittenShorter",
                                [](const fs::path& file, const std::string& contents) {
                                    std::ofstream(file, std::ios::binary | std::ios::trunc)
                                        << contents.substr(0, contents.size() / 3);
-                               },
-                               1, lostData},
-                    // Same size, other bytes: blanks where the digits were, NUL bytes in between.
+                               }},
+                    // Same size, other bytes: blanks where the digits were, NUL bytes in
+                    // between. The mapping shows them; the change time tells of them.
                     ChangeCase{"OverwrittenInPlace",
                                [](const fs::path& file, const std::string& contents) {
                                    std::string other(contents.size(), ' ');
                                    for (std::size_t i = 0; i < other.size(); i += 7)
                                        other[i] = i % 2 ? '\0' : '5';
                                    std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
-                               },
-                               0, ""}),
+                               }}),
     test_support::CaseName());
 
 }  // namespace

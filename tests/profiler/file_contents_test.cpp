@@ -1,4 +1,5 @@
 #include "profiler/file_contents.h"
+#include "profiler/growing_buffer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -98,6 +99,30 @@ TEST(FileContentsDeathTest, TouchingWhatATruncationTookEndsInAMessage)
                 "^profiler: the file shrank or failed while it was being read\n$");
 }
 
+// A cut inside the last page leaves that page mapped, with zeros where the
+// bytes were and no bus error: only the size tells of it.
+TEST(FileContents, ACutInsideTheLastPageIsSeenAtTheEnd)
+{
+    std::string const content = longContent + "123456789\n";
+    File file = temporaryFile(content);
+    ASSERT_TRUE(file);
+    FileContents contents;
+    ASSERT_TRUE(contents.load(file.get()));
+    EXPECT_TRUE(contents.unchangedSinceLoad());
+    ASSERT_EQ(ftruncate(fileno(file.get()), static_cast<off_t>(content.size() - 5)), 0);
+    EXPECT_EQ(contents.text().substr(content.size() - 6), std::string("5") + std::string(5, '\0'));
+    EXPECT_FALSE(contents.unchangedSinceLoad());
+}
+
+TEST(FileContents, ReadInputStaysAsItWasRead)
+{
+    File file(std::fopen("/proc/self/status", "r"), &std::fclose);
+    ASSERT_TRUE(file);
+    FileContents contents;
+    ASSERT_TRUE(contents.load(file.get()));
+    EXPECT_TRUE(contents.unchangedSinceLoad());
+}
+
 // The guard is for the input's mapping only: any other bus error, of another
 // mapping or sent by another process, ends the process as it always would.
 TEST(FileContentsDeathTest, OtherBusErrorsStayFatal)
@@ -121,13 +146,15 @@ TEST(FileContentsDeathTest, OtherBusErrorsStayFatal)
     munmap(mapped, 65536);
 }
 
-TEST(ReadAll, ReadsTheWholeFile)
+TEST(GrowingBuffer, ReadsTheWholeFileInPlaceOfWhatItHeld)
 {
+    File stale = temporaryFile("stale");
     File file = temporaryFile(longContent);
-    ASSERT_TRUE(file);
-    std::string read = "stale";
-    EXPECT_TRUE(readAll(file.get(), read));
-    EXPECT_EQ(read, longContent);
+    ASSERT_TRUE(stale && file);
+    GrowingBuffer read;
+    ASSERT_TRUE(read.readAll(stale.get()));
+    EXPECT_TRUE(read.readAll(file.get()));
+    EXPECT_EQ(read.text(), longContent);
 }
 
 }  // namespace

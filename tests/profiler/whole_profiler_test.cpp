@@ -51,6 +51,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnownResult,
                              KnownCase{"DecimalFractions", "0.1 0.2 0.3", "0.1"}, KnownCase{"NoSpread", "7 7", "0"}),
                          test_support::CaseName());
 
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string file;
+    for (std::size_t i = 0; i < times; ++i)
+        file += text + "\n";
+    return file;
+}
+
+// Every value equal to the first: the formula's rounding leaves a few units
+// of the last place, the answer is 0. Texts of other forms than the first's
+// count as equal when their values are. Then controls that must keep the
+// result the formula gives: a spread, nearly equal values of two precisions,
+// a NaN (equal to nothing), infinities and squares beyond the range.
+INSTANTIATE_TEST_SUITE_P(
+    NoSpread, KnownResult,
+    testing::Values(KnownCase{"FiveTimes", repeated("7.2", 5), "0"},
+                    KnownCase{"FifteenTimes", repeated("62.4802", 15), "0"},
+                    KnownCase{"AHundredTimes", repeated("3565.60404", 100), "0"},
+                    KnownCase{"AThousandTimes", repeated("123456789.123456789", 1000), "0"},
+                    KnownCase{"HugeValues", repeated("1e300", 3), "0"},
+                    KnownCase{"OverSeveralBlocks", repeated("-62.4802", 3 * valuesPerBlock + 5), "0"},
+                    KnownCase{"TextsOfOtherForms", "7.2 7.20 7.200 72e-1 0.72e1", "0"},
+                    KnownCase{"NegativeTextsOfOtherForms", "-62.4802 -62.48020 -6.24802e1 -624802e-4 -62.4802", "0"},
+                    KnownCase{"FractionTextsOfOtherForms", "0.1 0.10 0.100 1e-1 0.01e1 0.1 0.1", "0"},
+                    KnownCase{"Spread", repeated("7.2", 4) + "7.3", "0.044721359549995793928183473374608"},
+                    KnownCase{"DoubleBesideQuad", "0x1.ccccccccccccdp+2 7.2 7.2",
+                              "0.000000000000000157009245868377506"},
+                    KnownCase{"NotANumber", "nan nan", "nan"}, KnownCase{"Infinities", "inf inf", "-nan"},
+                    KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "-nan"}),
+    test_support::CaseName());
+
 using data_shapes::Placement;
 namespace special = data_shapes::special;
 
