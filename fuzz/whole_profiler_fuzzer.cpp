@@ -91,7 +91,7 @@ private:
         data_shapes::Random random(seed);
         std::string value;
         shape.write(random, value);
-        std::vector<std::string_view> values(tokens / shape.tokensPerValue, value);
+        std::vector<std::string_view> values(tokens / data_shapes::tokensOf(value.size()), value);
         for (const data_shapes::Placement& placement : placements)
             if (placement.token < values.size())
                 values[placement.token] = placement.text;

@@ -73,15 +73,13 @@ bool withinRoundingOfZero(const Number& difference, const Number& sumOfSquares, 
 // Whether every token's value equals the first one's, as == compares them:
 // -0 equals 0 and a NaN equals nothing, itself included. Copies are compared,
 // since the comparison may promote its operands.
-template <typename Tokens>
-bool allEqualToFirst(const Tokens& tokens)
+bool allEqualToFirst(const TokenList& tokens)
 {
     Number first;
-    std::string_view firstText = *tokens.begin();
-    convertTextInBuffer(firstText, readableAround(tokens, firstText), first);
+    convertTextInBuffer(*tokens.begin(), tokens.text(), first);
     for (std::string_view text : tokens) {
         Number value;
-        convertTextInBuffer(text, readableAround(tokens, text), value);
+        convertTextInBuffer(text, tokens.text(), value);
         Number reference = first;
         if (!(value == reference))
             return false;
@@ -101,8 +99,7 @@ struct Results {
 // Data without spread have a variance of exactly 0, which the formula misses
 // by its rounding; the values are looked at again only when the variance lies
 // within that rounding of 0, so that data with spread pay nothing for it.
-template <typename Tokens>
-void computeStddev(Sums& sums, const Tokens& tokens, Results& out)
+void computeStddev(Sums& sums, const TokenList& tokens, Results& out)
 {
     const std::uint64_t count = tokens.size();
     Number n(static_cast<double>(count));
