@@ -232,15 +232,35 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
     return exponentOf(sum) <= highestSafeExponent;
 }
 
+// The fewest binades that b may lie below a for a + b to round to a itself,
+// whatever the signs: |b| is then below a quarter of a's last place, and so
+// below half the gap to either neighbour of a, the one below a power of two,
+// half as far away, among them.
+constexpr int farBelowDistance = QuadFormat::fractionBits + 3;
+
+// a + b, for operands as sumInBinade takes them, where b lies so far below a
+// that the sum rounds back to a: a, as quad::add gives it. False elsewhere.
+// A column whose values span many orders of magnitude, such as readings in
+// scientific notation, adds mostly such values to its sums once a large one
+// has come.
+[[gnu::always_inline]] inline bool sumFarBelow(Value a, Value b, Value& sum)
+{
+    if (exponentOf(a) - exponentOf(b) < farBelowDistance)
+        return false;
+    sum = a;
+    return true;
+}
+
 // a + b for every binary128 addition of a loop that adds values into a
 // running sum, for operands as sumInBinade takes them: as quad::add gives
-// it, wherever one of the three routes above gives it; else false. They go
+// it, wherever one of the four routes above gives it; else false. They go
 // from the most common case in such a run to the least. The first tests the
 // signs with a branch, which the sum of squares, always of one sign, never
 // misses.
 [[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
 {
-    return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);
+    return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum) ||
+           sumFarBelow(a, b, sum);
 }
 
 // x * x as quad::multiply gives it; false where that is false.

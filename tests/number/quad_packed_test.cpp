@@ -165,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"InTheHighestSafeBinade", 0x1.8p16382Q, -0x1p16340Q, true}),
     test_support::CaseName());
 
+class SumFarBelowTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(SumFarBelowTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::sumFarBelow, GetParam());
+}
+
+// The largest b 115 binades below 1 is just below 2^-114, a quarter of 1's
+// last place and half the gap to 1 - 2^-113, its neighbour below.
+INSTANTIATE_TEST_SUITE_P(
+    Packed, SumFarBelowTest,
+    testing::Values(SumCase{"HundredFifteenBinadesBelow", 1.5Q, 0x1.fffffffffffffffffffp-115Q, true},
+                    SumCase{"HundredFourteenBinadesBelow", 1.5Q, 0x1p-114Q, false},
+                    SumCase{"BelowAPowerOfTwo", 1, -0x1.fffffffffffffffffffffffffffp-115Q, true},
+                    SumCase{"AbovePowerOfTwoBelowTheLargest", largestSignificand, 0x1.fffffffffffffffffffffffffffp-115Q,
+                            true},
+                    SumCase{"FarAboveTheSum", 0x1p-200Q, 1, false}, SumCase{"SubnormalAddend", 1, 0x1p-16400Q, false},
+                    SumCase{"OneBinadeBelow", smallestNormal * 2, smallestNormal, false},
+                    SumCase{"SumInTheHighestSafeBinade", 0x1p16382Q, -0x1p100Q, true},
+                    SumCase{"SumInTheHighestBinade", 0x1p16383Q, 0x1p100Q, false}),
+    test_support::CaseName());
+
 class SumOfOppositeSignsTest : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumOfOppositeSignsTest, AgreesWithTheGeneralSum)
@@ -235,14 +257,16 @@ __float128 compose(bool negative, int exponent, UInt128 fraction)
 
 // Where sumInRun must give a result, as the general sum has one: for
 // operands of opposite signs at most 63 binades apart; for operands of the
-// same sign, b 1 to 63 binades below a and the sum in a's binade. Nowhere
-// else.
+// same sign, b 1 to 63 binades below a and the sum in a's binade; for b 115
+// or more binades below a. Nowhere else.
 bool runTakes(__float128 a, __float128 b)
 {
     std::optional<__float128> general = generalSum(a, b);
     if (!general || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
         return false;
     int distance = QuadFormat::exponentOf(a) - QuadFormat::exponentOf(b);
+    if (distance >= 115)
+        return true;
     if (signbitq(a) != signbitq(b))
         return std::abs(distance) <= 63;
     return distance >= 1 && distance <= 63 && QuadFormat::exponentOf(*general) == QuadFormat::exponentOf(a);
