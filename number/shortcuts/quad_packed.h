@@ -232,6 +232,56 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
     return exponentOf(sum) <= highestSafeExponent;
 }
 
+// The significand of a normal b at the last place of a value `distance`
+// binades above it, 64 to 127: what reaches into the last word, the 64 bits
+// below the last place and whether any further ones are set.
+struct AlignedBelowTheLastWord {
+    Word kept;
+    Word shiftedOut;
+    Word sticky;
+};
+
+inline AlignedBelowTheLastWord alignedBelowTheLastWord(Value b, int distance)
+{
+    Word significand = (b.high & highFractionMask) | highImplicitBit;
+    int shift = distance - 64;
+    // Shifts of 1 and 63 - shift make the 64 - shift that shift 0 would leave undefined.
+    return {significand >> shift, (significand << 1 << (63 - shift)) | (b.low >> shift), b.low << 1 << (63 - shift)};
+}
+
+// The same routes as sumInBinade and differenceInBinade where b lies 64 to
+// 127 binades below a, so far that its significand reaches a's last word at
+// most: in a column of mixed magnitudes, the square of a small value added to
+// a large sum of squares.
+[[gnu::always_inline]] inline bool sumInLastWord(Value a, Value b, Value& sum)
+{
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    if (!haveSameSign(a, b) || distance < 64 || distance > 127)
+        return false;
+    AlignedBelowTheLastWord y = alignedBelowTheLastWord(b, distance);
+    sum = roundToNearest(plus(a, {0, y.kept}), y.shiftedOut, y.sticky);
+    return exponentOf(sum) == exponent;
+}
+
+// What is borrowed below a's last place is 1 - 0.shiftedOut sticky: its top
+// word is the complement of shiftedOut where any further bits are set, and
+// its negation where none are, which leaves no further bits either.
+[[gnu::always_inline]] inline bool differenceInLastWord(Value a, Value b, Value& sum)
+{
+    int exponent = exponentOf(a);
+    int distance = exponent - exponentOf(b);
+    if (haveSameSign(a, b) || distance < 64 || distance > 127)
+        return false;
+    AlignedBelowTheLastWord y = alignedBelowTheLastWord(b, distance);
+    bool furtherBits = y.sticky != 0;
+    Value kept = minus(a, {0, y.kept + ((y.shiftedOut | y.sticky) != 0)});
+    if (exponentOf(kept) != exponent)
+        return false;  // a borrow from the exponent: the binade changed
+    sum = roundToNearest(kept, furtherBits ? ~y.shiftedOut : Word{0} - y.shiftedOut, furtherBits);
+    return true;
+}
+
 // The fewest binades that b may lie below a for a + b to round to a itself,
 // whatever the signs: |b| is then below a quarter of a's last place, and so
 // below half the gap to either neighbour of a, the one below a power of two,
@@ -253,14 +303,23 @@ constexpr int farBelowDistance = QuadFormat::fractionBits + 3;
 
 // a + b for every binary128 addition of a loop that adds values into a
 // running sum, for operands as sumInBinade takes them: as quad::add gives
-// it, wherever one of the four routes above gives it; else false. They go
+// it, wherever one of the six routes above gives it; else false. They go
 // from the most common case in such a run to the least. The first tests the
 // signs with a branch, which the sum of squares, always of one sign, never
 // misses.
 [[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
 {
     return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum) ||
-           sumFarBelow(a, b, sum);
+           sumFarBelow(a, b, sum) || sumInLastWord(a, b, sum) || differenceInLastWord(a, b, sum);
+}
+
+// The same for a sum that has the sign of every value added to it, as a sum
+// of squares has: only the routes of like signs, whose fewer instructions
+// leave the loop that adds both sums more registers; false where the signs
+// differ.
+[[gnu::always_inline]] inline bool sumOfLikeSignsInRun(Value a, Value b, Value& sum)
+{
+    return sumInBinade(a, b, sum) || sumInLastWord(a, b, sum) || sumFarBelow(a, b, sum);
 }
 
 // x * x as quad::multiply gives it; false where that is false.
