@@ -64,8 +64,9 @@ int runProfiler(int argc, char** argv)
     std::cout.flush();
     if (reportedWriteFailure())
         return 1;
-    // The system takes back the memory of the file and its token list
-    // faster at the end of the process than their destructors would give it back.
+    // Ends here, without the destructors of the file and its token list: they
+    // would hand back piece by piece the memory that the system takes back
+    // at once when the process ends.
     std::exit(0);
 }
 

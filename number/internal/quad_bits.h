@@ -11,8 +11,10 @@
 
 namespace number_internal {
 
-// Through an SSE register: a store of two halves followed by the 16-byte load
-// of the result cannot be forwarded and stalls the caller.
+// Through an SSE register, where the value is returned: built in memory from
+// two 8-byte halves, it would be read back in one 16-byte load, which spans
+// both stores, so it cannot take its bytes from them and waits until they
+// reach the cache.
 inline __float128 quadFromBits(UInt128 bits)
 {
     auto high = static_cast<long long>(static_cast<std::uint64_t>(bits >> 64));

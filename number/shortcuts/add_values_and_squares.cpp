@@ -25,7 +25,8 @@ using quad::packed::Value;
 using quad::packed::Word;
 
 // A sum in the form a run keeps it in: a double, or the bits of a binary128
-// value as two words, the form that the faster routes of quad_packed.h take.
+// value as two words, the form that the running-sum routes of quad_packed.h
+// take.
 template <PREC mode>
 using Local = std::conditional_t<mode == PREC::DOUBLE, double, Value>;
 
@@ -47,11 +48,12 @@ Number stored(Value local)
     return Number(quad::packed::toQuad(local));
 }
 
-// Binary128 operations go the faster routes of quad_packed.h where those
-// take them, and the general unpacked arithmetic, the reference, for the
-// values that they leave. Double ones are the same either way.
+// Binary128 operations go the routes of quad_packed.h for a running sum,
+// which take its operations while the sum keeps a safe exponent and each
+// value is normal, and the general unpacked arithmetic, the reference, for
+// the values that they leave. Double ones are the same either way.
 enum class Route {
-    fast,
+    runningSum,
     general
 };
 
@@ -59,7 +61,7 @@ enum class Route {
 template <Route route>
 [[gnu::always_inline]] inline bool plainSum(Value a, Value b, Value& sum)
 {
-    if constexpr (route == Route::fast) {
+    if constexpr (route == Route::runningSum) {
         return quad::packed::sumInRun(a, b, sum);
     } else {
         quad::Unpacked x, y, result;
@@ -74,7 +76,7 @@ template <Route route>
 template <Route route>
 [[gnu::always_inline]] inline bool plainSquare(Value x, Value& square)
 {
-    if constexpr (route == Route::fast) {
+    if constexpr (route == Route::runningSum) {
         return quad::packed::square(x, square);
     } else {
         quad::Unpacked value, result;
@@ -231,11 +233,11 @@ template <Route route>
 // double sum that is not +infinity, which the operators would retry in
 // binary128 (NaN, -infinity and the rest take finite values without raising
 // anything), and a binary128 sum that keeps its exponent.
-bool takesFastSums(double sum)
+bool canStartRunningSum(double sum)
 {
     return std::bit_cast<std::uint64_t>(sum) != std::bit_cast<std::uint64_t>(__builtin_inf());
 }
-bool takesFastSums(Value sum)
+bool canStartRunningSum(Value sum)
 {
     return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
 }
@@ -353,15 +355,15 @@ std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT12
     return stepped;
 }
 
-// Double steps on the faster route, as many as they take, in chunks between
+// Double steps on the running-sum route, as many as it takes, in chunks between
 // looks at the flags: a chunk that raised one is taken again step by step up
 // to that step. A loop of its own, on copies of the sums that never need an
 // address: so they stay in registers.
 template <PREC squaresMode>
-[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<PREC::DOUBLE, squaresMode>& sums)
+[[gnu::noinline]] std::size_t runningSumSteps(std::span<Number> values, Sums<PREC::DOUBLE, squaresMode>& sums)
 {
     Sums<PREC::DOUBLE, squaresMode> local = sums;
-    if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
+    if (!canStartRunningSum(local.total) || !canStartRunningSum(local.totalOfSquares))
         return 0;
     fpflags::State cleared = fpflags::clearAll();
     std::size_t taken = 0;
@@ -383,7 +385,7 @@ template <PREC squaresMode>
             // Without it a run of doubles would wait for the first lines of every page.
             prefetchAPageAhead(&x);
             bool squareRounds = false;
-            if (!doubleStep<Route::fast>(x, local, squareRounds))
+            if (!doubleStep<Route::runningSum>(x, local, squareRounds))
                 break;
             rounded += squareRounds;
             ++stepped;
@@ -391,7 +393,7 @@ template <PREC squaresMode>
         pin(local);
         if (raisedAny()) {
             local = before;
-            taken += lookingSteps<Route::fast>(chunk.first(stepped), local);
+            taken += lookingSteps<Route::runningSum>(chunk.first(stepped), local);
             break;
         }
         // Promoted only now that the steps are kept.
@@ -410,15 +412,15 @@ template <PREC squaresMode>
 }
 
 template <PREC squaresMode>
-[[gnu::noinline]] std::size_t fastRun(std::span<Number> values, Sums<PREC::FLT128, squaresMode>& sums)
+[[gnu::noinline]] std::size_t runningSumSteps(std::span<Number> values, Sums<PREC::FLT128, squaresMode>& sums)
 {
     Sums<PREC::FLT128, squaresMode> local = sums;
-    if (!takesFastSums(local.total) || !takesFastSums(local.totalOfSquares))
+    if (!canStartRunningSum(local.total) || !canStartRunningSum(local.totalOfSquares))
         return 0;
     std::size_t taken = 0;
     for (Number& x : values) {
         prefetchAPageAhead(&x);
-        if (!quadStep<Route::fast>(x, local))
+        if (!quadStep<Route::runningSum>(x, local))
             break;
         ++taken;
     }
@@ -426,14 +428,14 @@ template <PREC squaresMode>
     return taken;
 }
 
-// One step on the general route, where the faster one declines it.
+// One step on the general route, where the running-sum one declines it.
 template <PREC squaresMode>
 bool generalStep(Number& x, Sums<PREC::DOUBLE, squaresMode>& sums)
 {
-    if (!takesFastSums(sums.total))
+    if (!canStartRunningSum(sums.total))
         return false;
     if constexpr (squaresMode == PREC::DOUBLE) {
-        if (!takesFastSums(sums.totalOfSquares))
+        if (!canStartRunningSum(sums.totalOfSquares))
             return false;
     }
     return lookingSteps<Route::general>(std::span<Number>(&x, 1), sums) == 1;
@@ -456,7 +458,7 @@ template <PREC sumMode, PREC squaresMode>
     load(sumOfSquares, sums.totalOfSquares);
     std::size_t taken = 0;
     while (taken < values.size()) {
-        taken += fastRun(values.subspan(taken), sums);
+        taken += runningSumSteps(values.subspan(taken), sums);
         if (taken == values.size() || !generalStep(values[taken], sums))
             break;
         ++taken;

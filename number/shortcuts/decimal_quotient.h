@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "number/internal/binary_format.h"
-#include "number/shortcuts/decimal_to_quad.h"
+#include "number/shortcuts/exact_decimal_limits.h"
+#include "number/shortcuts/wide_integer.h"
 
 namespace number_internal {
 

@@ -6,25 +6,22 @@
 #include <bit>
 
 #include "number/internal/binary_format.h"
+#include "number/shortcuts/exact_decimal_limits.h"
 #include "number/shortcuts/wide_integer.h"
 
 namespace number_internal {
 
-// The exponents for which the integer arithmetic below stays exact.
-inline constexpr int minShortcutDecimalExponent = -54;  // 2 * 5^54 < 2^128
-inline constexpr int maxShortcutDecimalExponent = 55;   // 5^55 < 2^128
-// 10^34 - 1 < 2^113: 34 significant digits fit the binary128 significand.
-inline constexpr int maxShortcutSignificantDigits = 34;
-
 // The bits of the positive binary128 value nearest to m * 10^e, for
-// 0 < m < 10^34 and e within the exponents above but not 0. Every such value
-// is normal in double as well as in binary128.
+// 0 < m < 10^34 and e within the exponents of exact_decimal_limits.h, where
+// the integer arithmetic stays exact, but not 0. Every such value is normal
+// in double as well as in binary128.
 UInt128 decimalToQuadBits(UInt128 m, int e);
 
 // The bits of a positive integer m < 2^113, which binary128 holds exactly:
 // the case of an exponent of 0, inline since integers are the commonest
-// texts. Below 2^64 it stays in 64-bit words: shifts of 128-bit values by a
-// variable count are slow on some processors.
+// texts. Below 2^64 it stays in 64-bit words, where a shift by a variable
+// count is one instruction; a 128-bit one takes a double-word shift (shld or
+// shrd) and a test of whether the count reaches 64.
 inline UInt128 integerToQuadBits(UInt128 m)
 {
     if ((m >> 64) == 0) {

@@ -81,8 +81,9 @@ inline Value fromNormalDouble(double x)
 
 // Two-word arithmetic on plain 64-bit words: the compiler keeps them in
 // registers, where 128-bit integers often go through the stack, and it
-// shifts them with single-word shifts instead of the double-word ones (shld,
-// shrd), which are slower on AMD Zen 2.
+// shifts them with single-word shifts, where a 128-bit shift by a variable
+// count takes a double-word one (shld or shrd) and a test of whether the
+// count reaches 64.
 inline Value plus(Value a, Value b)
 {
     Word low = a.low + b.low;

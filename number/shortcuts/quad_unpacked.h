@@ -59,6 +59,10 @@ inline __float128 pack(const Unpacked& u)
                         (UInt128(u.exponent) << QuadFormat::fractionBits) | (u.significand & QuadFormat::fractionMask));
 }
 
+// m >> n with every bit shifted out gathered into the lowest one, the sticky
+// bit, so that a later rounding to nearest still sees whether anything lay
+// below the half: the "shift right and jam" of software floating point, as
+// softfloat_shiftRightJam128 in John Hauser's Berkeley SoftFloat.
 inline UInt128 shiftRightJam(UInt128 m, int n)
 {
     if (n == 0)

@@ -1,3 +1,9 @@
+// The product with a power of ten truncated to its top bits and a bound on
+// the error that truncation leaves, which settles the rounding of almost every
+// decimal and declines the rest: the technique of Eisel and Lemire (Lemire,
+// "Number Parsing at a Gigabyte per Second", 2021) as fast_float uses it for
+// double with 128-bit powers, here with 192-bit ones for binary128.
+//
 // With m shifted up to its top bit, n = m * 2^s, the product n * T of the
 // 192-bit power T is known to the bits that a binary128 significand keeps
 // and 78 or 79 below them, in units of 2^128 of the product: n * T / 2^128

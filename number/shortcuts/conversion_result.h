@@ -1,0 +1,167 @@
+// The last stage of the text shortcut: from the decimal that
+// decimal_text_scan.h reads, the choice of the route that builds its
+// binary128 value and the storing of the Number that the general conversion
+// gives, as fast_float's decimal_to_binary.h or abseil's FromCharsImpl follow
+// their scan.
+//
+// convert(text, end, out) scans the text and, for a decimal that the scan
+// takes, builds its value exactly in integer arithmetic within the limits of
+// exact_decimal_limits.h (decimal_to_quad.h), else from the 192-bit powers of
+// ten (wide_decimal_to_quad.h), stores the Number into `out` and returns true.
+// It returns false, leaving `out` alone, for a text that the scan declines,
+// where the 192-bit product cannot tell the rounding, and for a value below
+// the normal doubles that may be a subnormal double. The Number is in double
+// mode exactly when its value is a double, as the general conversion puts it.
+// The store functions serve the window reader as well (window_reader.h).
+//
+// Read by text_conversion.cpp alone, as decimal_text_scan.h is.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "number/internal/binary_format.h"
+#include "number/internal/quad_bits.h"
+#include "number/number.h"
+#include "number/shortcuts/decimal_text_scan.h"
+#include "number/shortcuts/decimal_to_quad.h"
+#include "number/shortcuts/exact_decimal_limits.h"
+#include "number/shortcuts/wide_decimal_to_quad.h"
+
+namespace number_internal {
+
+namespace {
+
+// In the normal range of double, where every value of the exact routes lies,
+// a binary128 value is a double exactly when the low 60 of its 112 fraction
+// bits are zero, and the double has the same sign, exponent and top fraction
+// bits. The exponents of the normal doubles, biased in binary128:
+constexpr unsigned minDoubleExponent = DoubleFormat::minNormalExponent + widenedExponentRebias;
+constexpr unsigned maxDoubleExponent = DoubleFormat::maxNormalExponent + widenedExponentRebias;
+
+bool isDouble(UInt128 quadBits)
+{
+    return (quadBits & ((static_cast<UInt128>(1) << widenedFractionShift) - 1)) == 0;
+}
+
+double narrow(UInt128 quadBits)
+{
+    auto sign = static_cast<std::uint64_t>(quadBits >> 127);
+    auto exponent = static_cast<std::uint64_t>(quadBits >> QuadFormat::fractionBits) & QuadFormat::infinityExponent;
+    auto fraction = static_cast<std::uint64_t>(quadBits >> widenedFractionShift) & DoubleFormat::fractionMask;
+    std::uint64_t biased = exponent == 0 ? 0 : exponent - widenedExponentRebias;  // zero stays zero
+    return std::bit_cast<double>(sign << 63 | biased << DoubleFormat::fractionBits | fraction);
+}
+
+static_assert(sizeof(Number) == 48 && offsetof(Number, flt128) == 16 && offsetof(Number, prec) == 32);
+
+// Writes the Number in three 16-byte stores, padding included. The caller
+// copies the result in 16-byte loads; a load that spans a narrower store, such
+// as the 8 bytes of `dbl` with its padding, cannot be forwarded from the store
+// and waits until it reaches the cache. Like the general conversion, a
+// double-mode result keeps its binary128 form in the stale field.
+//
+// The last 16 bytes, the mode and its padding, come from a table: built from
+// the constant, they were put together on the stack in two 8-byte stores and
+// read back in one load, which cannot be forwarded from them and waits until
+// both reach the cache.
+alignas(16) constexpr std::array<std::array<std::int64_t, 2>, 2> modeBytes = {{
+    {static_cast<std::int64_t>(PREC::FLT128), 0},
+    {static_cast<std::int64_t>(PREC::DOUBLE), 0},
+}};
+
+void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
+{
+    auto bytes = reinterpret_cast<unsigned char*>(&out);
+    __m128i first = _mm_set_epi64x(0, std::bit_cast<long long>(dbl));
+    __m128i second = _mm_set_epi64x(static_cast<long long>(quadBits >> 64), static_cast<long long>(quadBits));
+    __m128i third = _mm_load_si128(reinterpret_cast<const __m128i*>(modeBytes[prec == PREC::DOUBLE].data()));
+    std::memcpy(bytes, &first, sizeof first);
+    std::memcpy(bytes + 16, &second, sizeof second);
+    std::memcpy(bytes + 32, &third, sizeof third);
+}
+
+// An integer below 2^53 is a double exactly, so the hardware's conversion
+// gives its double, and the binary128 bits follow from that double's bits,
+// without the shifts that find its leading bit: the exact fast path of
+// Clinger, "How to Read Floating Point Numbers Accurately" (1990), for
+// integers.
+constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
+
+void storeExactInteger(std::uint64_t m, bool negative, Number& out)
+{
+    double value = static_cast<double>(m);
+    if (negative)
+        value = -value;
+    storeNumber(out, value, quadBitsOfDouble(value), PREC::DOUBLE);
+}
+
+// The Number of the binary128 value |bits| with its sign, in double mode
+// when that is exact.
+void storeValue(UInt128 bits, bool negative, Number& out)
+{
+    if (negative)
+        bits |= QuadFormat::signBit;
+    bool exactInDouble = isDouble(bits);
+    storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
+}
+
+// The same for a value of any exponent, as the truncated power-of-ten product
+// of wide_decimal_to_quad.cpp gives it: beyond the normal range of double it
+// is never a double, except perhaps below it, where a value with the low 60
+// bits zero may be a subnormal double. Returns false for such a rare value.
+bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)
+{
+    auto exponent = static_cast<unsigned>(bits >> QuadFormat::fractionBits);
+    if (exponent >= minDoubleExponent && exponent <= maxDoubleExponent) {
+        storeValue(bits, negative, out);
+        return true;
+    }
+    if (exponent < minDoubleExponent && isDouble(bits))
+        return false;
+    storeNumber(out, 0.0, negative ? bits | QuadFormat::signBit : bits, PREC::FLT128);
+    return true;
+}
+
+constexpr UInt128 maxShortcutSignificand = [] {
+    UInt128 power = 1;
+    for (int i = 0; i < maxShortcutSignificantDigits; ++i)
+        power *= 10;
+    return power - 1;
+}();
+
+// Whether the exact integer arithmetic of decimal_to_quad.h takes the decimal.
+bool fitsExactRoute(const Decimal& decimal)
+{
+    return decimal.exponent >= minShortcutDecimalExponent && decimal.exponent <= maxShortcutDecimalExponent &&
+           decimal.digits <= maxShortcutSignificand && !decimal.moreDigits;
+}
+
+// The route for a scanned decimal: the exact integer arithmetic where it
+// applies, else the 192-bit powers of ten; a zero is stored as it is.
+template <typename End>
+bool convert(const char* text, End end, Number& out)
+{
+    std::optional<Decimal> decimal = scan(text, end);
+    if (!decimal)
+        return false;
+    if (decimal->digits != 0 && !fitsExactRoute(*decimal)) {
+        std::optional<UInt128> bits = wideDecimalToQuadBits(decimal->digits, decimal->exponent, decimal->moreDigits);
+        return bits && storeValueOfAnyExponent(*bits, decimal->negative, out);
+    }
+    UInt128 bits = decimal->digits == 0     ? 0
+                   : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
+                                            : decimalToQuadBits(decimal->digits, decimal->exponent);
+    storeValue(bits, decimal->negative, out);
+    return true;
+}
+
+}  // namespace
+
+}  // namespace number_internal
