@@ -315,9 +315,9 @@ constexpr int farBelowDistance = QuadFormat::fractionBits + 3;
 }
 
 // The same for a sum that has the sign of every value added to it, as a sum
-// of squares has: only the routes of like signs, whose fewer instructions
-// leave the loop that adds both sums more registers; false where the signs
-// differ.
+// of squares has: only the routes of like signs, and sumFarBelow, which
+// takes either sign; their fewer instructions leave the loop that adds both
+// sums more registers. False for every other sum of opposite signs.
 [[gnu::always_inline]] inline bool sumOfLikeSignsInRun(Value a, Value b, Value& sum)
 {
     return sumInBinade(a, b, sum) || sumInLastWord(a, b, sum) || sumFarBelow(a, b, sum);

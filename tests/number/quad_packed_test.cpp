@@ -347,6 +347,10 @@ TEST(SumInRunSweep, RandomRunningSumsAgreeWithTheGeneralSum)
         __float128 a = compose(negative, exponent, randomFraction(random));
         __float128 b = compose(otherNegative, other, randomFraction(random));
         bool taken = fastSum(packed::sumInRun, a, b).has_value();
+        // The routes of like signs give a sum of the running sum, every one of like signs.
+        std::optional<__float128> likeSum = fastSum(packed::sumOfLikeSignsInRun, a, b);
+        ASSERT_TRUE(likeSum ? likeSum == fastSum(packed::sumInRun, a, b) : !taken || negative != otherNegative)
+            << "pair " << i;
         sums += taken && negative == otherNegative;
         differences += taken && negative != otherNegative;
         ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
