@@ -94,7 +94,6 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 // integers.
 constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
 
-//
 // The sign goes into the bits without a branch, here and below: in a column
 // of both signs a branch on it is mispredicted about as often as the sign
 // changes (compare.sh, signed-readings, 10 % slower).
