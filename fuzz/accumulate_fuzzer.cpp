@@ -81,6 +81,7 @@ Number decodeValue(Bytes& in)
         decimalQuad,
         scaledDouble,
         scaledQuad,
+        nearbyQuad,
         specialValue,
         kindCount
     };
@@ -102,6 +103,10 @@ Number decodeValue(Bytes& in)
         case scaledQuad: {
             auto significand = in.take<std::int16_t>();
             return Number(ldexpq(static_cast<__float128>(significand) + 0x1p-100Q, quadExponent(in)));
+        }
+        case nearbyQuad: {  // all 113 bits, 2^-128 to 2^127: the sums' routes for values near or far below them
+            auto fraction = static_cast<__float128>(in.take<std::uint64_t>()) * 0x1p-64Q;
+            return Number(ldexpq(1 + fraction + in.take<std::uint64_t>() * 0x1p-112Q, in.take<std::int8_t>()));
         }
         default:
             return special(in);

@@ -358,8 +358,16 @@ void checkRunningSum(const Number& x, const Number& y)
     const __float128 a = widened(x);
     for (const __float128 b : {widened(y), -widened(y)}) {
         const packed::Value pa = packed::fromQuad(a), pb = packed::fromQuad(b);
-        packed::Value sum;
-        if (!packed::isSumInBinadeOperand(pa, pb) || !packed::sumInRun(pa, pb, sum))
+        if (!packed::isSumInBinadeOperand(pa, pb))
+            continue;
+        packed::Value sum, likeSum;
+        const bool taken = packed::sumInRun(pa, pb, sum);
+        const bool likeTaken = packed::sumOfLikeSignsInRun(pa, pb, likeSum);
+        require(!likeTaken || (taken && std::memcmp(&sum, &likeSum, sizeof sum) == 0),
+                "the routes of like signs give a sum that the running sum gives");
+        require(likeTaken || !taken || signbitq(a) != signbitq(b),
+                "the routes of like signs take every sum of like signs that the running sum takes");
+        if (!taken)
             continue;
         feclearexcept(FE_ALL_EXCEPT);
         const __float128 r = opaque(opaque(a) + opaque(b));

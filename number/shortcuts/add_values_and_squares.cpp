@@ -73,6 +73,18 @@ template <Route route>
     }
 }
 
+// The same for the sum of squares of a binary128 run: on the running-sum
+// route only the routes of like signs, as a square is never negative; where
+// the sum of squares is, the general route takes the step.
+template <Route route>
+[[gnu::always_inline]] inline bool plainSumOfSquares(Value a, Value b, Value& sum)
+{
+    if constexpr (route == Route::runningSum)
+        return quad::packed::sumOfLikeSignsInRun(a, b, sum);
+    else
+        return plainSum<route>(a, b, sum);
+}
+
 template <Route route>
 [[gnu::always_inline]] inline bool plainSquare(Value x, Value& square)
 {
@@ -223,7 +235,7 @@ template <Route route>
         return isNormal(sums.total) && isNormal(sums.totalOfSquares);
     Value total, square, totalOfSquares;
     if (!isNormal(value) || !plainSum<route>(sums.total, value, total) || !plainSquare<route>(value, square) ||
-        !plainSum<route>(sums.totalOfSquares, square, totalOfSquares))
+        !plainSumOfSquares<route>(sums.totalOfSquares, square, totalOfSquares))
         return false;
     sums = {total, totalOfSquares};
     return true;

@@ -94,11 +94,13 @@ void storeNumber(Number& out, double dbl, UInt128 quadBits, PREC prec)
 // integers.
 constexpr long maxDigitsExactInDouble = 15;  // 10^15 - 1 < 2^53
 
+// The sign goes into the bits without a branch, here and below: in a column
+// of both signs a branch on it is mispredicted about as often as the sign
+// changes (compare.sh, signed-readings, 10 % slower).
 void storeExactInteger(std::uint64_t m, bool negative, Number& out)
 {
-    double value = static_cast<double>(m);
-    if (negative)
-        value = -value;
+    std::uint64_t magnitude = DoubleFormat::bitsOf(static_cast<double>(m));
+    double value = std::bit_cast<double>(magnitude | std::uint64_t{negative} << 63);
     storeNumber(out, value, quadBitsOfDouble(value), PREC::DOUBLE);
 }
 
@@ -106,8 +108,7 @@ void storeExactInteger(std::uint64_t m, bool negative, Number& out)
 // when that is exact.
 void storeValue(UInt128 bits, bool negative, Number& out)
 {
-    if (negative)
-        bits |= QuadFormat::signBit;
+    bits |= UInt128{negative} << 127;
     bool exactInDouble = isDouble(bits);
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
 }
@@ -125,7 +126,7 @@ bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)
     }
     if (exponent < minDoubleExponent && isDouble(bits))
         return false;
-    storeNumber(out, 0.0, negative ? bits | QuadFormat::signBit : bits, PREC::FLT128);
+    storeNumber(out, 0.0, bits | UInt128{negative} << 127, PREC::FLT128);
     return true;
 }
 

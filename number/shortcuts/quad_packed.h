@@ -127,55 +127,94 @@ inline bool isSumInBinadeOperand(Value a, Value b)
 }
 
 // The significand of a normal b at the last place of a value `distance`
-// binades above it, 1 to 63, and the bits shifted out below that place, from
-// the top down.
+// binades above it, the 64 bits shifted out below that place, from the top
+// down, and whether any further ones are.
 struct Aligned {
     Value kept;
     Word shiftedOut;
+    Word sticky;  // nonzero where bits below shiftedOut are set
 };
 
+// For a distance of 1 to 63, where nothing goes past shiftedOut.
 inline Aligned aligned(Value b, int distance)
 {
     Word significand = (b.high & highFractionMask) | highImplicitBit;
-    return {{significand >> distance, (b.low >> distance) | (significand << (64 - distance))},
-            b.low << (64 - distance)};
+    return {
+        {significand >> distance, (b.low >> distance) | (significand << (64 - distance))}, b.low << (64 - distance), 0};
+}
+
+// For a distance of 64 to 127, so far that the significand reaches the last
+// word at most.
+inline Aligned alignedBelowTheLastWord(Value b, int distance)
+{
+    Word significand = (b.high & highFractionMask) | highImplicitBit;
+    int shift = distance - 64;
+    // Shifts of 1 and 63 - shift make the 64 - shift that shift 0 would leave undefined.
+    return {
+        {0, significand >> shift}, (significand << 1 << (63 - shift)) | (b.low >> shift), b.low << 1 << (63 - shift)};
 }
 
 // a + b, for a with an exponent in the safe range and a normal b, where both
-// have the same sign, b lies 1 to 63 binades below a and the rounded sum
-// stays in a's binade: as quad::add gives it. False in every other case.
-[[gnu::always_inline]] inline bool sumInBinade(Value a, Value b, Value& sum)
+// have the same sign, b lies `nearest` to `farthest` binades below a, as
+// `align` takes it, and the rounded sum stays in a's binade: as quad::add
+// gives it. False in every other case.
+template <int nearest, int farthest, Aligned (*align)(Value, int)>
+[[gnu::always_inline]] inline bool sumAligned(Value a, Value b, Value& sum)
 {
     int exponent = exponentOf(a);
     int distance = exponent - exponentOf(b);
-    if (!haveSameSign(a, b) || distance < 1 || distance > 63)
+    if (!haveSameSign(a, b) || distance < nearest || distance > farthest)
         return false;
-    Aligned y = aligned(b, distance);
-    sum = roundToNearest(plus(a, y.kept), y.shiftedOut, 0);
+    Aligned y = align(b, distance);
+    sum = roundToNearest(plus(a, y.kept), y.shiftedOut, y.sticky);
     return exponentOf(sum) == exponent;  // a carry into the exponent: the binade changed
 }
 
-// The same where the signs differ: a + b is |a| - |b| with a's sign, for
-// operands as sumInBinade takes them, where b lies 1 to 63 binades below a
-// and the difference stays in a's binade.
+// The same where the signs differ: a + b is |a| - |b| with a's sign, where
+// the difference stays in a's binade.
 //
 // Bits of b shifted out below a's last place borrow one from it, and what
-// they leave of that unit decides the rounding. A difference below a's
-// binade must be rounded at the place of the binade below, half as large,
-// so the binade is checked before the rounding; after it there is no need,
-// as a difference rounded up stays below a.
-[[gnu::always_inline]] inline bool differenceInBinade(Value a, Value b, Value& sum)
+// they leave of that unit, 1 - 0.shiftedOut sticky, decides the rounding:
+// its top word is the complement of shiftedOut where further bits are set,
+// and its negation where none are, which leaves no further bits either. A
+// difference below a's binade must be rounded at the place of the binade
+// below, half as large, so the binade is checked before the rounding; after
+// it there is no need, as a difference rounded up stays below a.
+template <int nearest, int farthest, Aligned (*align)(Value, int)>
+[[gnu::always_inline]] inline bool differenceAligned(Value a, Value b, Value& sum)
 {
     int exponent = exponentOf(a);
     int distance = exponent - exponentOf(b);
-    if (haveSameSign(a, b) || distance < 1 || distance > 63)
+    if (haveSameSign(a, b) || distance < nearest || distance > farthest)
         return false;
-    Aligned y = aligned(b, distance);
-    Value kept = minus(a, plus(y.kept, {0, y.shiftedOut != 0}));
+    Aligned y = align(b, distance);
+    bool furtherBits = y.sticky != 0;
+    Value kept = minus(a, plus(y.kept, {0, (y.shiftedOut | y.sticky) != 0}));
     if (exponentOf(kept) != exponent)
         return false;  // a borrow from the exponent: the binade changed
-    sum = roundToNearest(kept, Word{0} - y.shiftedOut, 0);
+    sum = roundToNearest(kept, furtherBits ? ~y.shiftedOut : Word{0} - y.shiftedOut, furtherBits);
     return true;
+}
+
+// The routes of a running sum for a value 1 to 63 binades below it.
+[[gnu::always_inline]] inline bool sumInBinade(Value a, Value b, Value& sum)
+{
+    return sumAligned<1, 63, aligned>(a, b, sum);
+}
+[[gnu::always_inline]] inline bool differenceInBinade(Value a, Value b, Value& sum)
+{
+    return differenceAligned<1, 63, aligned>(a, b, sum);
+}
+
+// The same for a value 64 to 127 binades below it: in a column of mixed
+// magnitudes, the square of a small value added to a large sum of squares.
+[[gnu::always_inline]] inline bool sumInLastWord(Value a, Value b, Value& sum)
+{
+    return sumAligned<64, 127, alignedBelowTheLastWord>(a, b, sum);
+}
+[[gnu::always_inline]] inline bool differenceInLastWord(Value a, Value b, Value& sum)
+{
+    return differenceAligned<64, 127, alignedBelowTheLastWord>(a, b, sum);
 }
 
 inline bool isSmallerInMagnitude(Value a, Value b)
@@ -233,15 +272,44 @@ inline bool sumOfOppositeSigns(Value a, Value b, Value& sum)
     return exponentOf(sum) <= highestSafeExponent;
 }
 
+// The fewest binades that b may lie below a for a + b to round to a itself,
+// whatever the signs: |b| is then below a quarter of a's last place, and so
+// below half the gap to either neighbour of a, the one below a power of two,
+// half as far away, among them.
+constexpr int farBelowDistance = QuadFormat::fractionBits + 3;
+
+// a + b, for operands as sumInBinade takes them, where b lies so far below a
+// that the sum rounds back to a: a, as quad::add gives it. False elsewhere.
+// A column whose values span many orders of magnitude, such as readings in
+// scientific notation, adds mostly such values to its sums once a large one
+// has come.
+[[gnu::always_inline]] inline bool sumFarBelow(Value a, Value b, Value& sum)
+{
+    if (exponentOf(a) - exponentOf(b) < farBelowDistance)
+        return false;
+    sum = a;
+    return true;
+}
+
 // a + b for every binary128 addition of a loop that adds values into a
 // running sum, for operands as sumInBinade takes them: as quad::add gives
-// it, wherever one of the three routes above gives it; else false. They go
+// it, wherever one of the six routes above gives it; else false. They go
 // from the most common case in such a run to the least. The first tests the
 // signs with a branch, which the sum of squares, always of one sign, never
 // misses.
 [[gnu::always_inline]] inline bool sumInRun(Value a, Value b, Value& sum)
 {
-    return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum);
+    return sumInBinade(a, b, sum) || differenceInBinade(a, b, sum) || sumOfOppositeSigns(a, b, sum) ||
+           sumFarBelow(a, b, sum) || sumInLastWord(a, b, sum) || differenceInLastWord(a, b, sum);
+}
+
+// The same for a sum that has the sign of every value added to it, as a sum
+// of squares has: only the routes of like signs, and sumFarBelow, which
+// takes either sign; their fewer instructions leave the loop that adds both
+// sums more registers. False for every other sum of opposite signs.
+[[gnu::always_inline]] inline bool sumOfLikeSignsInRun(Value a, Value b, Value& sum)
+{
+    return sumInBinade(a, b, sum) || sumInLastWord(a, b, sum) || sumFarBelow(a, b, sum);
 }
 
 // x * x as quad::multiply gives it; false where that is false.

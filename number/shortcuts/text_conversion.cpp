@@ -22,8 +22,9 @@ namespace {
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    bool negative = begin != end && *begin == '-';
-    begin += begin != end && (negative || *begin == '+');
+    char first = text.empty() ? '\0' : *begin;
+    bool negative = first == '-';
+    begin += negative | (first == '+');  // without a branch on the sign, as in storeValue
     long length = end - begin;
     if (length >= 1 && length <= windowSize && end - readable.data() >= windowSize) {
         if (convertWindow(begin, end, negative, out))

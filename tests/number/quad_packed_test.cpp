@@ -181,6 +181,68 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{"InTheHighestSafeBinade", 0x1.8p16382Q, -0x1p16340Q, true}),
     test_support::CaseName());
 
+class SumInLastWordTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(SumInLastWordTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::sumInLastWord, GetParam());
+}
+
+// 2^-113 is half of the last place of 1; b's lowest bit, 2^-112 of its
+// value, lies in the bits that only the sticky word holds from 50 binades on.
+constexpr __float128 justAboveATie = 0x1.0000000000000000000000000001p-113Q;
+
+INSTANTIATE_TEST_SUITE_P(Packed, SumInLastWordTest,
+                         testing::Values(SumCase{"SixtyFourBinadesBelow", 1, 0x1.8p-64Q, true},
+                                         SumCase{"SixtyThreeBinadesBelow", 1, 0x1.8p-63Q, false},
+                                         SumCase{"BelowHalfKeepsTheLastPlace", 1, 0x1.8p-114Q, true},
+                                         SumCase{"TieKeepsTheEvenNeighbour", 1, 0x1p-113Q, true},
+                                         SumCase{"TieRoundsUpToEven", 1 + 0x1p-112Q, 0x1p-113Q, true},
+                                         SumCase{"StickyBitsAboveTheTie", 1, justAboveATie, true},
+                                         SumCase{"RoundsUpIntoTheNextBinade", largestSignificand, 0x1.8p-113Q, false},
+                                         SumCase{"OppositeSigns", 1.5Q, -0x1p-80Q, false}),
+                         test_support::CaseName());
+
+class DifferenceInLastWordTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(DifferenceInLastWordTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::differenceInLastWord, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packed, DifferenceInLastWordTest,
+                         testing::Values(SumCase{"StaysInTheBinade", 1.5Q, -0x1p-80Q, true},
+                                         SumCase{"NegativeFirst", -1.5Q, 0x1.3p-70Q, true},
+                                         SumCase{"BelowHalfKeepsTheLastPlace", 1.5Q, -0x1p-114Q, true},
+                                         SumCase{"TieKeepsTheEvenNeighbour", 1.5Q, -0x1p-113Q, true},
+                                         SumCase{"TieRoundsDownToEven", 1.5Q + 0x1p-112Q, -0x1p-113Q, true},
+                                         SumCase{"StickyBitsBelowTheTie", 1.5Q, -justAboveATie, true},
+                                         SumCase{"FallsBelowAPowerOfTwo", 1, -0x1p-80Q, false},
+                                         SumCase{"SameSigns", 1.5Q, 0x1p-80Q, false}),
+                         test_support::CaseName());
+
+class SumFarBelowTest : public testing::TestWithParam<SumCase> {};
+
+TEST_P(SumFarBelowTest, AgreesWithTheGeneralSum)
+{
+    expectAgreement(packed::sumFarBelow, GetParam());
+}
+
+// The largest b 115 binades below 1 is just below 2^-114, a quarter of 1's
+// last place and half the gap to 1 - 2^-113, its neighbour below.
+INSTANTIATE_TEST_SUITE_P(
+    Packed, SumFarBelowTest,
+    testing::Values(SumCase{"HundredFifteenBinadesBelow", 1.5Q, 0x1.fffffffffffffffffffp-115Q, true},
+                    SumCase{"HundredFourteenBinadesBelow", 1.5Q, 0x1p-114Q, false},
+                    SumCase{"BelowAPowerOfTwo", 1, -0x1.fffffffffffffffffffffffffffp-115Q, true},
+                    SumCase{"AbovePowerOfTwoBelowTheLargest", largestSignificand, 0x1.fffffffffffffffffffffffffffp-115Q,
+                            true},
+                    SumCase{"FarAboveTheSum", 0x1p-200Q, 1, false}, SumCase{"SubnormalAddend", 1, 0x1p-16400Q, false},
+                    SumCase{"OneBinadeBelow", smallestNormal * 2, smallestNormal, false},
+                    SumCase{"SumInTheHighestSafeBinade", 0x1p16382Q, -0x1p100Q, true},
+                    SumCase{"SumInTheHighestBinade", 0x1p16383Q, 0x1p100Q, false}),
+    test_support::CaseName());
+
 class SumOfOppositeSignsTest : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumOfOppositeSignsTest, AgreesWithTheGeneralSum)
@@ -243,26 +305,39 @@ __float128 compose(bool negative, int exponent, UInt128 fraction)
 }
 
 // Where sumInRun must give a result, as the general sum has one: for
-// operands of opposite signs at most 63 binades apart; for operands of the
-// same sign, b 1 to 63 binades below a and the sum in a's binade. Nowhere
-// else.
-bool runTakes(__float128 a, __float128 b)
+// operands of opposite signs at most 63 binades apart; for b 64 to 114
+// binades below a and the sum in a's binade, except that a difference which
+// comes to a power of two may have been below it before the rounding, which
+// the route declines; for operands of the same sign, b 1 to 63 binades below
+// a and the sum in a's binade; for b 115 or more binades below a. Nowhere
+// else. Empty where either is right.
+std::optional<bool> runTakes(__float128 a, __float128 b)
 {
     std::optional<__float128> general = generalSum(a, b);
     if (!general || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
         return false;
     int distance = QuadFormat::exponentOf(a) - QuadFormat::exponentOf(b);
-    if (signbitq(a) != signbitq(b))
+    bool inTheBinade = QuadFormat::exponentOf(*general) == QuadFormat::exponentOf(a);
+    if (distance >= 115)
+        return true;
+    bool oppositeSigns = signbitq(a) != signbitq(b);
+    if (distance >= 64 && oppositeSigns && inTheBinade &&
+        (QuadFormat::bitsOf(*general) & QuadFormat::fractionMask) == 0)
+        return std::nullopt;
+    if (distance >= 64)
+        return inTheBinade;
+    if (oppositeSigns)
         return std::abs(distance) <= 63;
-    return distance >= 1 && distance <= 63 && QuadFormat::exponentOf(*general) == QuadFormat::exponentOf(a);
+    return distance >= 1 && inTheBinade;
 }
 
 // The faster sum agrees with the general one and gives up only where it must.
 std::string runMismatch(__float128 a, __float128 b)
 {
     std::string mismatch = sumMismatch(packed::sumInRun, a, b);
-    if (mismatch.empty() && fastSum(packed::sumInRun, a, b).has_value() != runTakes(a, b))
-        mismatch = hexBits(a) + " + " + hexBits(b) + (runTakes(a, b) ? ": not taken" : ": taken");
+    std::optional<bool> takes = runTakes(a, b);
+    if (mismatch.empty() && takes && fastSum(packed::sumInRun, a, b).has_value() != *takes)
+        mismatch = hexBits(a) + " + " + hexBits(b) + (*takes ? ": not taken" : ": taken");
     return mismatch;
 }
 
@@ -281,6 +356,10 @@ TEST(SumInRunSweep, RandomRunningSumsAgreeWithTheGeneralSum)
         __float128 a = compose(negative, exponent, randomFraction(random));
         __float128 b = compose(otherNegative, other, randomFraction(random));
         bool taken = fastSum(packed::sumInRun, a, b).has_value();
+        // The routes of like signs give a sum of the running sum, every one of like signs.
+        std::optional<__float128> likeSum = fastSum(packed::sumOfLikeSignsInRun, a, b);
+        ASSERT_TRUE(likeSum ? likeSum == fastSum(packed::sumInRun, a, b) : !taken || negative != otherNegative)
+            << "pair " << i;
         sums += taken && negative == otherNegative;
         differences += taken && negative != otherNegative;
         ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
