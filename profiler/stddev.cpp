@@ -63,11 +63,13 @@ __float128 valueOf(const Number& x)
 // a margin on top (the last term covers squares that underflow). Data with
 // spread come within this bound only where Σ(x - mean)² is as small beside
 // Σx² as the rounding itself, so that the formula keeps hardly a digit of it.
+// A difference of exactly 0 already gives the variance 0, so a file of zeros
+// or of small integers without spread is not read twice.
 bool withinRoundingOfZero(const Number& difference, const Number& sumOfSquares, std::uint64_t count)
 {
     const __float128 d = valueOf(difference);
     const __float128 units = 4 * (static_cast<__float128>(count) + 2);
-    return finiteq(d) && fabsq(d) <= units * (valueOf(sumOfSquares) * 0x1p-113Q + FLT128_DENORM_MIN);
+    return d != 0 && finiteq(d) && fabsq(d) <= units * (valueOf(sumOfSquares) * 0x1p-113Q + FLT128_DENORM_MIN);
 }
 
 // Whether every token's value equals the first one's, as == compares them:
