@@ -1,6 +1,7 @@
 #include "number/add_values_and_squares.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -399,6 +400,7 @@ std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FL
 {
     static_assert(stepsBetweenLooks <= std::size_t{1} << (128 - 2 * DoubleFormat::significandBits),
                   "the integer sum of a chunk's squares must not wrap");
+    chunk = chunk.first(std::min(chunk.size(), stepsBetweenLooks));
     if (chunk.empty() || chunk[0].prec != PREC::DOUBLE)
         return 0;
     std::uint64_t exponentField =
@@ -411,6 +413,10 @@ std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FL
     fpflags::opaque(total);
     UInt128 partial = 0;
     std::uint64_t significands = 0;  // or-ed together: their lowest set bit is that of the lowest square
+    // Where the squares round, listed without a branch on it: such data have
+    // them at random, and a branch there took 4 ns a value.
+    std::array<std::uint16_t, stepsBetweenLooks> rounding;
+    std::size_t roundingCount = 0;
     std::size_t stepped = 0;
     for (Number& x : chunk) {
         prefetchAPageAhead(&x);
@@ -422,6 +428,8 @@ std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FL
         partial += UInt128{significand} * significand;
         significands |= significand;
         total += x.dbl;
+        rounding[roundingCount] = static_cast<std::uint16_t>(stepped);
+        roundingCount += doubleSquare(x.dbl) == DoubleSquare::rounds;
         ++stepped;
     }
     fpflags::opaque(total);
@@ -430,10 +438,8 @@ std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FL
     if (stepped == 0 || raisedAny() || !unpackExactly(partial, 2 * scale, wide) ||
         !addedExactly(sums.totalOfSquares, wide, 2 * (scale + std::countr_zero(significands)), totalOfSquares))
         return 0;
-    for (Number& x : chunk.first(stepped)) {
-        if (doubleSquare(x.dbl) == DoubleSquare::rounds)
-            promoteInPlace(x);
-    }
+    for (std::size_t i = 0; i < roundingCount; ++i)
+        promoteInPlace(chunk[rounding[i]]);
     sums = {total, totalOfSquares};
     return stepped;
 }
