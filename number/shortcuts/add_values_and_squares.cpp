@@ -396,7 +396,10 @@ bool unpackExactly(UInt128 integer, int scale, quad::Unpacked& out)
 // squares once, as groupedSteps does, where addedExactly says that the steps
 // one by one leave the same. Rounding squares promote their values, as the
 // binary128 retry of their product does. Returns how many steps it took.
-std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
+// Out of line: inlined into runningSumSteps, it left the profiler's
+// conversion of the interleaved data 15 % slower, a code layout effect
+// measured on one AMD machine and not understood further.
+[[gnu::noinline]] std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
 {
     static_assert(stepsBetweenLooks <= std::size_t{1} << (128 - 2 * DoubleFormat::significandBits),
                   "the integer sum of a chunk's squares must not wrap");
