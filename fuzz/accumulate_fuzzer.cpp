@@ -1,7 +1,8 @@
 // The accumulation routine against the loop of operators it stands in for, on
 // value lists built from arbitrary bytes: both modes, zeros, subnormals, huge
 // and tiny values whose squares or sums send a double attempt to the binary128
-// retry in the middle of the list, infinities and NaNs.
+// retry in the middle of the list, infinities and NaNs, and runs of doubles of
+// one binade.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "reference/accumulation_reference.h"
 #include "reference/checks.h"
@@ -113,6 +115,29 @@ Number decodeValue(Bytes& in)
     }
 }
 
+// A run of doubles of one binade, as a column of integers about 10^8 gives,
+// long enough to fill the routine's chunks, from a seed and a few parameters:
+// the binade, how many significant bits the values have (few keep the sum of
+// the squares exact in binary128, 53 do not), which share are negative, and
+// now and then a value of the next binade up.
+void appendRunOfOneBinade(Bytes& in, std::vector<Number>& values)
+{
+    auto count = in.take<std::uint16_t>() % 700;
+    int exponent = in.take<std::int16_t>() % 530;
+    int significantBits = 1 + in.take<std::uint8_t>() % 53;
+    auto negativeShare = in.take<std::uint8_t>();
+    auto state = in.take<std::uint64_t>();
+    const std::uint64_t top = std::uint64_t{1} << (significantBits - 1);
+    for (int i = 0; i < count; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;  // Knuth's MMIX generator
+        std::uint64_t random = state >> 11;
+        double m = static_cast<double>(top | (random & (top - 1)));
+        int binade = exponent + ((random >> 52) % 64 == 0);
+        double x = std::ldexp(m, binade - significantBits + 1);
+        values.push_back(Number((state >> 56) < negativeShare ? -x : x));
+    }
+}
+
 }  // namespace
 
 // The first byte chooses the start: both sums 0.0 as the profiler starts
@@ -126,8 +151,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start.sum = decodeValue(in);
         start.sumOfSquares = decodeValue(in);
     }
-    while (!in.empty())
-        start.values.push_back(decodeValue(in));
+    while (!in.empty()) {
+        // One value in 16 starts a run of one binade instead.
+        if (in.take<std::uint8_t>() % 16 == 0)
+            appendRunOfOneBinade(in, start.values);
+        else
+            start.values.push_back(decodeValue(in));
+    }
     std::string difference = accumulation::mismatch(start);
     checks::require(difference.empty(), difference.c_str());
     return 0;

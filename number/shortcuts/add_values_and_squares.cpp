@@ -1,6 +1,7 @@
 #include "number/add_values_and_squares.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -313,20 +314,26 @@ int lowestBit(Value v)
 // as it is when all of them, multiples of the lower of the two lowest bits
 // and no larger than the last since no square is negative, have fewer than
 // 114 significant bits. False elsewhere.
+bool addedExactly(Value sumOfSquares, const quad::Unpacked& partial, int lowestSquareBit, Value& grown)
+{
+    quad::Unpacked a, result;
+    if (isNegative(sumOfSquares) || !quad::unpack(quad::packed::toQuad(sumOfSquares), a) ||
+        !quad::add(a, partial, result))
+        return false;
+    grown = quad::packed::fromQuad(quad::pack(result));
+    int grid = std::min(lowestBit(sumOfSquares), lowestSquareBit);
+    return quad::packed::isSafeExponent(result.exponent) &&
+           result.exponent - QuadFormat::exponentBias < grid + QuadFormat::significandBits;
+}
+
 bool addedExactly(Value sumOfSquares, double partial, int lowestSquareBit, Value& grown)
 {
     if (partial == 0) {
         grown = sumOfSquares;
         return true;
     }
-    quad::Unpacked a, b, result;
-    if (isNegative(sumOfSquares) || !quad::unpack(quad::packed::toQuad(sumOfSquares), a) ||
-        !quad::unpack(static_cast<__float128>(partial), b) || !quad::add(a, b, result))
-        return false;
-    grown = quad::packed::fromQuad(quad::pack(result));
-    int grid = std::min(lowestBit(sumOfSquares), lowestSquareBit);
-    return quad::packed::isSafeExponent(result.exponent) &&
-           result.exponent - QuadFormat::exponentBias < grid + QuadFormat::significandBits;
+    quad::Unpacked b;
+    return quad::unpack(static_cast<__float128>(partial), b) && addedExactly(sumOfSquares, b, lowestSquareBit, grown);
 }
 
 // Steps with a double sum, a binary128 sum of squares and squares exact in
@@ -367,6 +374,79 @@ std::size_t groupedSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT12
     return stepped;
 }
 
+// An integer times 2^scale, nonzero, as a binary128 value where it is one
+// exactly; false where it has more significant bits than binary128 holds.
+bool unpackExactly(UInt128 integer, int scale, quad::Unpacked& out)
+{
+    int lead = quad::leadingBit(integer);
+    int excess = lead - QuadFormat::fractionBits;
+    if (excess > 0 && (integer & ((UInt128{1} << excess) - 1)) != 0)
+        return false;
+    UInt128 significand = excess > 0 ? integer >> excess : integer << -excess;
+    out = {false, QuadFormat::exponentBias + scale + lead, significand};
+    return true;
+}
+
+// Where the double squares of a chunk round, as those of integers above
+// 94906265 do, each takes the binary128 square and sum, some 80 instructions
+// and a branch on the kind of square, which such data take at random. Within
+// one binade x = m * 2^scale with a 53-bit integer m, so x * x is m^2 *
+// 2^(2 scale), exact in a 64 x 64 -> 128-bit multiply: the squares of a chunk
+// of one binade are summed as integers, exactly, and added to the sum of
+// squares once, as groupedSteps does, where addedExactly says that the steps
+// one by one leave the same. Rounding squares promote their values, as the
+// binary128 retry of their product does. Returns how many steps it took.
+// Out of line: inlined into runningSumSteps, it left the profiler's
+// conversion of the interleaved data 15 % slower, a code layout effect
+// measured on one AMD machine and not understood further.
+[[gnu::noinline]] std::size_t sameBinadeSteps(std::span<Number> chunk, Sums<PREC::DOUBLE, PREC::FLT128>& sums)
+{
+    static_assert(stepsBetweenLooks <= std::size_t{1} << (128 - 2 * DoubleFormat::significandBits),
+                  "the integer sum of a chunk's squares must not wrap");
+    chunk = chunk.first(std::min(chunk.size(), stepsBetweenLooks));
+    if (chunk.empty() || chunk[0].prec != PREC::DOUBLE)
+        return 0;
+    std::uint64_t exponentField =
+        DoubleFormat::bitsOf(chunk[0].dbl) >> DoubleFormat::fractionBits & DoubleFormat::infinityExponent;
+    int scale = static_cast<int>(exponentField) - DoubleFormat::exponentBias - DoubleFormat::fractionBits;
+    // Normal, with a square well inside the double range, like squareOfDouble's bounds.
+    if (scale + DoubleFormat::fractionBits < -510 || scale + DoubleFormat::fractionBits > 510)
+        return 0;
+    double total = sums.total;
+    fpflags::opaque(total);
+    UInt128 partial = 0;
+    std::uint64_t significands = 0;  // or-ed together: their lowest set bit is that of the lowest square
+    // Where the squares round, listed without a branch on it: such data have
+    // them at random, and a branch there took 4 ns a value.
+    std::array<std::uint16_t, stepsBetweenLooks> rounding;
+    std::size_t roundingCount = 0;
+    std::size_t stepped = 0;
+    for (Number& x : chunk) {
+        prefetchAPageAhead(&x);
+        std::uint64_t bits = DoubleFormat::bitsOf(x.dbl);
+        if (x.prec != PREC::DOUBLE ||
+            (bits >> DoubleFormat::fractionBits & DoubleFormat::infinityExponent) != exponentField)
+            break;
+        std::uint64_t significand = (bits & DoubleFormat::fractionMask) | DoubleFormat::implicitBit;
+        partial += UInt128{significand} * significand;
+        significands |= significand;
+        total += x.dbl;
+        rounding[roundingCount] = static_cast<std::uint16_t>(stepped);
+        roundingCount += doubleSquare(x.dbl) == DoubleSquare::rounds;
+        ++stepped;
+    }
+    fpflags::opaque(total);
+    quad::Unpacked wide;
+    Value totalOfSquares;
+    if (stepped == 0 || raisedAny() || !unpackExactly(partial, 2 * scale, wide) ||
+        !addedExactly(sums.totalOfSquares, wide, 2 * (scale + std::countr_zero(significands)), totalOfSquares))
+        return 0;
+    for (std::size_t i = 0; i < roundingCount; ++i)
+        promoteInPlace(chunk[rounding[i]]);
+    sums = {total, totalOfSquares};
+    return stepped;
+}
+
 // Double steps on the running-sum route, as many as it takes, in chunks between
 // looks at the flags: a chunk that raised one is taken again step by step up
 // to that step. A loop of its own, on copies of the sums that never need an
@@ -385,6 +465,11 @@ template <PREC squaresMode>
         fpflags::dropRaisedSince(cleared);
         if constexpr (squaresMode == PREC::FLT128) {
             if (std::size_t grouped = groupedSteps(chunk, local)) {
+                taken += grouped;
+                continue;
+            }
+            fpflags::dropRaisedSince(cleared);
+            if (std::size_t grouped = sameBinadeSteps(chunk, local)) {
                 taken += grouped;
                 continue;
             }

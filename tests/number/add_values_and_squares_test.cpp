@@ -2,6 +2,7 @@
 // values, both sums, the register and the flags must come out the same, bit
 // for bit, including where an operation leaves the plain path mid-list.
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <ostream>
@@ -33,6 +34,40 @@ struct PinnedCase {
 accumulation::Start fromZero(std::vector<Number> values, bool dirty = false)
 {
     return {std::move(values), Number(0.0), Number(0.0), dirty};
+}
+
+// Doubles of one binade, as a column of integers about 10^8 gives, or with
+// every bit of the significand: count of them, m * 2^exponent with m of
+// `significantBits` bits and its top bit set, every `flipEvery`th one negative.
+std::vector<Number> oneBinade(std::size_t count, int exponent, int significantBits, std::size_t flipEvery = 0,
+                              std::uint64_t seed = 26)
+{
+    std::mt19937_64 random(seed);
+    std::vector<Number> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t top = std::uint64_t{1} << (significantBits - 1);
+        double m = static_cast<double>(top | (random() & (top - 1)));
+        double x = std::ldexp(m, exponent - significantBits + 1);
+        values.push_back(Number(flipEvery != 0 && i % flipEvery == 0 ? -x : x));
+    }
+    return values;
+}
+
+// The integers 100000000 ... 100000009 at random: half of them have squares
+// exact in double, half squares that round.
+std::vector<Number> largeIntegers(std::size_t count)
+{
+    std::mt19937_64 random(100000000);
+    std::vector<Number> values;
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(Number(static_cast<double>(100000000 + random() % 10)));
+    return values;
+}
+
+std::vector<Number> concatenated(std::vector<Number> a, const std::vector<Number>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 class AddValuesAndSquaresTest : public testing::TestWithParam<PinnedCase> {};
@@ -100,6 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
                    FLT128,
                    FLT128,
                    0},
+        // Longer than the chunks that the squares of one binade are summed in.
+        PinnedCase{"LargeIntegersInOneBinade", fromZero(largeIntegers(1000)), DOUBLE, FLT128, 0},
+        PinnedCase{"OneBinadeWithNegativeValues", fromZero(oneBinade(700, 26, 27, 3)), DOUBLE, FLT128, 0},
+        PinnedCase{"OneBinadeOfFractions", fromZero(oneBinade(700, -3, 40, 5)), DOUBLE, FLT128, 0},
+        // 2^27 lies between them, mid-chunk.
+        PinnedCase{"BinadeChangesMidChunk", fromZero(concatenated(oneBinade(300, 26, 27), oneBinade(300, 27, 28))),
+                   DOUBLE, FLT128, 0},
+        // A sum of squares with a bit at 2^-100 cannot take squares near 2^54 exactly: it rounds at the first step.
+        PinnedCase{"SumOfSquaresThatRoundsInBinary128",
+                   {oneBinade(600, 26, 27), Number(0.0), Number(__float128(1) + 0x1p-100Q), false},
+                   DOUBLE,
+                   FLT128,
+                   0},
+        // Squares of 53 significant bits: chunks whose integer sum of squares has more bits than binary128 holds.
+        PinnedCase{"FullSignificandsInOneBinade", fromZero(oneBinade(600, 0, 53, 7)), FLT128, FLT128, 0},
         PinnedCase{"EmptyListLeavesTheStateAlone", fromZero({}, true), DOUBLE, DOUBLE, EXC_SYNTAX}),
     test_support::CaseName());
 
@@ -130,6 +180,27 @@ TEST(AddValuesAndSquaresSweep, RandomListsMatchTheLoopOfOperators)
         for (Number& x : values)
             x = randomValue(random);
         accumulation::Start start = fromZero(std::move(values), list % 2 == 1);
+        ASSERT_EQ(accumulation::mismatch(start), "") << "list " << list;
+    }
+}
+
+// Lists mostly of one binade, with now and then a value of another kind, from
+// sums of squares with and without low bits: the routine's sums of a chunk's
+// squares in integer arithmetic against the steps one by one.
+TEST(AddValuesAndSquaresSweep, ListsOfOneBinadeMatchTheLoopOfOperators)
+{
+    std::mt19937_64 random(20270102);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    std::uniform_int_distribution<int> significantBits(1, 53);
+    for (int list = 0; list < 300; ++list) {
+        std::size_t count = std::uniform_int_distribution<std::size_t>(1, 1500)(random);
+        std::vector<Number> values = oneBinade(count, exponent(random), significantBits(random), list % 4, random());
+        for (Number& x : values) {
+            if (random() % 50 == 0)
+                x = randomValue(random);
+        }
+        Number sumOfSquares = list % 3 == 0 ? Number(ldexpq(1 + 0x1p-40Q, exponent(random))) : Number(0.0);
+        accumulation::Start start{std::move(values), Number(0.0), sumOfSquares, list % 2 == 1};
         ASSERT_EQ(accumulation::mismatch(start), "") << "list " << list;
     }
 }
