@@ -30,7 +30,7 @@ namespace {
 // the arithmetic is measured and not the memory.
 std::vector<Number> makeValues(std::string_view shape)
 {
-    const std::string text = data_shapes::shapedFile(*data_shapes::shapeNamed(shape), 9, 1 << 16, {});
+    const std::string text = data_shapes::shapedFile(data_shapes::shapeNamed(shape), 9, 1 << 16, {});
     std::vector<Number> values;
     for (const std::string& token : profiler_reference::scanTokens(text))
         values.emplace_back(token);
