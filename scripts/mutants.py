@@ -17,65 +17,114 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-mutants")
 
-TEXT = "number/shortcuts/"
+S = "number/shortcuts/"
 TEXT_TESTS = ["text_rungs_tests", "text_shortcut_tests", "number_tests"]
-SUM_TESTS = ["add_values_and_squares_tests", "quad_packed_tests", "number_tests"]
+SUM_TESTS = ["accumulation_rungs_tests", "add_values_and_squares_tests", "number_tests"]
 
 # (file, text as written, the mutant, why no input tells them apart or None)
-MUTANTS = [
+TEXT_MUTANTS = [
     # text: integer_of_eight_digits.h
-    (TEXT + "integer_of_eight_digits.h", "readable.data() < 8", "readable.data() <= 8", None),
-    (TEXT + "integer_of_eight_digits.h", "readable.data() < 8", "readable.data() < 7", None),
-    (TEXT + "integer_of_eight_digits.h", "length < 8 ? length : 8", "length <= 8 ? length : 8", "both give 8 for a length of 8"),
-    (TEXT + "integer_of_eight_digits.h", "nonDigitBytes(word) != 0 ||", "nonDigitBytes(word) == 0 ||", None),
-    (TEXT + "integer_of_eight_digits.h", "length > 8)", "length >= 8)", None),
-    (TEXT + "integer_of_eight_digits.h", "length > 8)", "length > 9)", None),
+    (S + "integer_of_eight_digits.h", "readable.data() < 8", "readable.data() <= 8", None),
+    (S + "integer_of_eight_digits.h", "readable.data() < 8", "readable.data() < 7", None),
+    (S + "integer_of_eight_digits.h", "length < 8 ? length : 8", "length <= 8 ? length : 8", "both give 8 for a length of 8"),
+    (S + "integer_of_eight_digits.h", "nonDigitBytes(word) != 0 ||", "nonDigitBytes(word) == 0 ||", None),
+    (S + "integer_of_eight_digits.h", "length > 8)", "length >= 8)", None),
+    (S + "integer_of_eight_digits.h", "length > 8)", "length > 9)", None),
     # text: decimal_of_sixteen_characters.h
-    (TEXT + "decimal_of_sixteen_characters.h", "first == '-'", "first != '-'", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "(first == '+')", "(first != '+')", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length > 1 &&", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length >= 0 &&",
+    (S + "decimal_of_sixteen_characters.h", "first == '-'", "first != '-'", None),
+    (S + "decimal_of_sixteen_characters.h", "(first == '+')", "(first != '+')", None),
+    (S + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length > 1 &&", None),
+    (S + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length >= 0 &&",
      "convertWindow declines a text of no characters as one with no digit: length == (points != 0)"),
-    (TEXT + "decimal_of_sixteen_characters.h", "length <= windowSize &&", "length < windowSize &&", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "readable.data() >= windowSize", "readable.data() > windowSize", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "nonDigits != (points & -points)", "nonDigits == (points & -points)", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "length == (points != 0)", "length != (points != 0)", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "length == (points != 0)", "length == (points == 0)", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "if (points == 0) {", "if (points != 0) {", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "length <= 8 ? combine", "length < 8 ? combine",
+    (S + "decimal_of_sixteen_characters.h", "length <= windowSize &&", "length < windowSize &&", None),
+    (S + "decimal_of_sixteen_characters.h", "readable.data() >= windowSize", "readable.data() > windowSize", None),
+    (S + "decimal_of_sixteen_characters.h", "nonDigits != (points & -points)", "nonDigits == (points & -points)", None),
+    (S + "decimal_of_sixteen_characters.h", "length == (points != 0)", "length != (points != 0)", None),
+    (S + "decimal_of_sixteen_characters.h", "length == (points != 0)", "length == (points == 0)", None),
+    (S + "decimal_of_sixteen_characters.h", "if (points == 0) {", "if (points != 0) {", None),
+    (S + "decimal_of_sixteen_characters.h", "length <= 8 ? combine", "length < 8 ? combine",
      "eight digits combined as sixteen have eight leading zero digits: the same integer"),
-    (TEXT + "decimal_of_sixteen_characters.h", "length <= maxDigitsExactInDouble", "length < maxDigitsExactInDouble",
+    (S + "decimal_of_sixteen_characters.h", "length <= maxDigitsExactInDouble", "length < maxDigitsExactInDouble",
      "a 15-digit integer is below 2^53: its binary128 bits narrow to the double that the hardware gives"),
-    (TEXT + "decimal_of_sixteen_characters.h", "length <= maxDigitsExactInDouble", "length <= maxDigitsExactInDouble + 1", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "m == 0 ? 0 : integerToQuadBits", "m != 0 ? 0 : integerToQuadBits", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "if (m == 0)\n        return 0;", "if (m != 0)\n        return 0;", None),
-    (TEXT + "decimal_of_sixteen_characters.h", "if (k == 0)", "if (k != 0)", None),
+    (S + "decimal_of_sixteen_characters.h", "length <= maxDigitsExactInDouble", "length <= maxDigitsExactInDouble + 1", None),
+    (S + "decimal_of_sixteen_characters.h", "m == 0 ? 0 : integerToQuadBits", "m != 0 ? 0 : integerToQuadBits", None),
+    (S + "decimal_of_sixteen_characters.h", "if (m == 0)\n        return 0;", "if (m != 0)\n        return 0;", None),
+    (S + "decimal_of_sixteen_characters.h", "if (k == 0)", "if (k != 0)", None),
     # text: the scan's limits, which say what reaches the rungs below it
-    (TEXT + "decimal_text_scan.h", "digitCount - 1) < maxDigitsIn64Bits", "digitCount - 1) <= maxDigitsIn64Bits", None),
-    (TEXT + "decimal_text_scan.h", "std::abs(*written) >= exponentCap", "std::abs(*written) > exponentCap", None),
-    (TEXT + "decimal_text_scan.h", "digitCount <= maxDigitsIn64Bits ?", "digitCount < maxDigitsIn64Bits ?",
+    (S + "decimal_text_scan.h", "digitCount - 1) < maxDigitsIn64Bits", "digitCount - 1) <= maxDigitsIn64Bits", None),
+    (S + "decimal_text_scan.h", "std::abs(*written) >= exponentCap", "std::abs(*written) > exponentCap", None),
+    (S + "decimal_text_scan.h", "digitCount <= maxDigitsIn64Bits ?", "digitCount < maxDigitsIn64Bits ?",
      "19 digits read again into 128 bits give the same integer"),
-    (TEXT + "decimal_text_scan.h", "exponent < minPowerOfTen ||", "exponent <= minPowerOfTen ||", None),
-    (TEXT + "decimal_text_scan.h", "exponent > maxPowerOfTen)", "exponent >= maxPowerOfTen)", None),
-    (TEXT + "decimal_text_scan.h", "before > maxShortcutSignificantDigits", "before >= maxShortcutSignificantDigits",
+    (S + "decimal_text_scan.h", "exponent < minPowerOfTen ||", "exponent <= minPowerOfTen ||",
+     "38 digits times 10^-4971 lie below 2^-16381, which the rung below declines as well"),
+    (S + "decimal_text_scan.h", "exponent > maxPowerOfTen)", "exponent >= maxPowerOfTen)",
+     "a nonzero integer times 10^4932 lies beyond binary128, which the rung below declines as well"),
+    (S + "decimal_text_scan.h", "before > maxShortcutSignificantDigits", "before >= maxShortcutSignificantDigits",
      "trailing zeros dropped from 34 digits leave the same value with fewer digits, which the rungs take alike"),
-    (TEXT + "decimal_text_scan.h", "significant > maxWideSignificantDigits", "significant >= maxWideSignificantDigits", None),
+    (S + "decimal_text_scan.h", "significant > maxWideSignificantDigits", "significant >= maxWideSignificantDigits", None),
     # text: decimal_within_exact_limits.h and its limits
-    (TEXT + "decimal_within_exact_limits.h", "decimal.digits != 0 &&", "decimal.digits == 0 &&", None),
-    (TEXT + "decimal_within_exact_limits.h", "exponent < minShortcutDecimalExponent", "exponent <= minShortcutDecimalExponent", None),
-    (TEXT + "decimal_within_exact_limits.h", "exponent > maxShortcutDecimalExponent", "exponent >= maxShortcutDecimalExponent", None),
-    (TEXT + "decimal_within_exact_limits.h", "digits > maxShortcutSignificand", "digits >= maxShortcutSignificand", None),
-    (TEXT + "decimal_within_exact_limits.h", "decimal.digits == 0     ?", "decimal.digits != 0     ?", None),
-    (TEXT + "decimal_within_exact_limits.h", "decimal.exponent == 0 ?", "decimal.exponent != 0 ?", None),
-    (TEXT + "exact_decimal_limits.h", "= -54;", "= -55;", None),
-    (TEXT + "exact_decimal_limits.h", "= 55;", "= 56;", None),
-    (TEXT + "exact_decimal_limits.h", "= 34;", "= 35;", None),
+    (S + "decimal_within_exact_limits.h", "decimal.digits != 0 &&", "decimal.digits == 0 &&", None),
+    (S + "decimal_within_exact_limits.h", "exponent < minShortcutDecimalExponent", "exponent <= minShortcutDecimalExponent", None),
+    (S + "decimal_within_exact_limits.h", "exponent > maxShortcutDecimalExponent", "exponent >= maxShortcutDecimalExponent", None),
+    (S + "decimal_within_exact_limits.h", "digits > maxShortcutSignificand", "digits >= maxShortcutSignificand", None),
+    (S + "decimal_within_exact_limits.h", "decimal.digits == 0     ?", "decimal.digits != 0     ?", None),
+    (S + "decimal_within_exact_limits.h", "decimal.exponent == 0 ?", "decimal.exponent != 0 ?", None),
+    (S + "exact_decimal_limits.h", "= -54;", "= -55;", None),
+    (S + "exact_decimal_limits.h", "= 55;", "= 56;", None),
+    (S + "exact_decimal_limits.h", "= 34;", "= 35;", None),
     # text: decimal_of_any_exponent.h
-    (TEXT + "decimal_of_any_exponent.h", "if (decimal.digits == 0)", "if (decimal.digits != 0)", None),
-    (TEXT + "decimal_of_any_exponent.h", "exponent >= minDoubleExponent &&", "exponent > minDoubleExponent &&", None),
-    (TEXT + "decimal_of_any_exponent.h", "exponent <= maxDoubleExponent", "exponent < maxDoubleExponent", None),
-    (TEXT + "decimal_of_any_exponent.h", "exponent < minDoubleExponent && isDouble", "exponent <= minDoubleExponent && isDouble",
+    (S + "decimal_of_any_exponent.h", "if (decimal.digits == 0)", "if (decimal.digits != 0)", None),
+    (S + "decimal_of_any_exponent.h", "exponent >= minDoubleExponent &&", "exponent > minDoubleExponent &&", None),
+    (S + "decimal_of_any_exponent.h", "exponent <= maxDoubleExponent", "exponent < maxDoubleExponent", None),
+    (S + "decimal_of_any_exponent.h", "exponent < minDoubleExponent && isDouble", "exponent <= minDoubleExponent && isDouble",
      "an exponent equal to the bound has been stored by the branch above"),
+]
+
+SUM_MUTANTS = [
+    # the kinds of double square and the single steps (accumulation_steps.h)
+    (S + "accumulation_steps.h", "if ((bits << 1) == 0)", "if ((bits << 1) != 0)", None),
+    (S + "accumulation_steps.h", "exponent < -510 ||", "exponent <= -510 ||", None),
+    (S + "accumulation_steps.h", "exponent > 510)", "exponent >= 510)", None),
+    (S + "accumulation_steps.h", "trailingZeros <= largestOddWithExactSquare", "trailingZeros < largestOddWithExactSquare", None),
+    (S + "accumulation_steps.h", "if (square == DoubleSquare::other)", "if (square != DoubleSquare::other)", None),
+    (S + "accumulation_steps.h", "} else if (value != 0) {", "} else if (value == 0) {", None),
+    (S + "accumulation_steps.h", "if (value != 0 && !plainSum", "if (value == 0 && !plainSum", None),
+    (S + "accumulation_steps.h", "return std::bit_cast<std::uint64_t>(sum) != std::bit_cast", "return std::bit_cast<std::uint64_t>(sum) == std::bit_cast", None),
+    (S + "accumulation_steps.h", "return ((v.high << 1) | v.low) == 0;", "return ((v.high << 1) | v.low) != 0;", None),
+    (S + "accumulation_steps.h", "return (v.high >> 63) != 0;", "return (v.high >> 63) == 0;", None),
+    (S + "accumulation_steps.h", "v.low != 0 ? std::countr_zero", "v.low == 0 ? std::countr_zero", None),
+    (S + "accumulation_steps.h", "exponentBias < grid + QuadFormat::significandBits", "exponentBias <= grid + QuadFormat::significandBits", None),
+    (S + "accumulation_steps.h", "if (partial == 0) {", "if (partial != 0) {", None),
+    (S + "accumulation_steps.h", "return fpflags::raised(fpflags::readAfterDoubleArithmetic()) != 0;",
+     "return fpflags::raised(fpflags::readAfterDoubleArithmetic()) == 0;", None),
+    # squares_exact_in_double.h
+    (S + "squares_exact_in_double.h", "if (x.prec != PREC::DOUBLE)", "if (x.prec == PREC::DOUBLE)", None),
+    (S + "squares_exact_in_double.h", "if (square.kind != DoubleSquare::exact)", "if (square.kind == DoubleSquare::exact)", None),
+    (S + "squares_exact_in_double.h", "if (stepped == 0 ||", "if (stepped != 0 ||", None),
+    # values_of_one_binade.h
+    (S + "values_of_one_binade.h", "if (excess > 0 &&", "if (excess >= 0 &&", "with no excess the mask of the bits below it is empty"),
+    (S + "values_of_one_binade.h", "- 1)) != 0)", "- 1)) == 0)", None),
+    (S + "values_of_one_binade.h", "fractionBits < -510 ||", "fractionBits <= -510 ||", None),
+    (S + "values_of_one_binade.h", "fractionBits > 510)", "fractionBits >= 510)", None),
+    (S + "values_of_one_binade.h", "chunk[0].prec != PREC::DOUBLE", "chunk[0].prec == PREC::DOUBLE", None),
+    (S + "values_of_one_binade.h", "if (x.prec != PREC::DOUBLE ||", "if (x.prec == PREC::DOUBLE ||", None),
+    (S + "values_of_one_binade.h", "infinityExponent) != exponentField)", "infinityExponent) == exponentField)", None),
+    (S + "values_of_one_binade.h", "doubleSquare(x.dbl) == DoubleSquare::rounds;", "doubleSquare(x.dbl) != DoubleSquare::rounds;", None),
+    (S + "values_of_one_binade.h", "if (stepped == 0 ||", "if (stepped != 0 ||", None),
+    # double_values.h
+    (S + "double_values.h", "if (doubleSquare(chunk[i].dbl) == DoubleSquare::rounds)",
+     "if (doubleSquare(chunk[i].dbl) != DoubleSquare::rounds)", None),
+    (S + "double_values.h", "rounded > 0 &&", "rounded >= 0 &&", "the loop stops at the last of the values anyway; the count only ends it early"),
+    # nan_or_infinite_sums.h
+    (S + "nan_or_infinite_sums.h", "highFractionMask) == 0 &&", "highFractionMask) != 0 &&", None),
+    (S + "nan_or_infinite_sums.h", "sum.low == 0;", "sum.low != 0;", None),
+    (S + "nan_or_infinite_sums.h", "exponentOf(sum) == QuadFormat::infinityExponent", "exponentOf(sum) != QuadFormat::infinityExponent", None),
+    (S + "nan_or_infinite_sums.h", "(sum.high & quietBit) != 0", "(sum.high & quietBit) == 0", None),
+    (S + "nan_or_infinite_sums.h", "if (sum.prec != PREC::FLT128 ||", "if (sum.prec == PREC::FLT128 ||", None),
+    (S + "nan_or_infinite_sums.h", "sumOfSquares.prec != PREC::FLT128)", "sumOfSquares.prec == PREC::FLT128)", None),
+    (S + "nan_or_infinite_sums.h", "x.flt128)) == QuadFormat::infinityExponent)", "x.flt128)) != QuadFormat::infinityExponent)", None),
+    # any_plain_value.h: the starting checks of the unpacked route
+    (S + "any_plain_value.h", "if constexpr (squaresMode == PREC::DOUBLE) {", "if constexpr (squaresMode != PREC::DOUBLE) {", None),
 ]
 
 
@@ -89,8 +138,7 @@ def configure():
         sys.exit("mutants: cmake could not configure " + BUILD)
 
 
-def tests_for(path):
-    return TEXT_TESTS if "add_values" not in path and "quad_" not in path and "sum" not in path else SUM_TESTS
+MUTANTS = [(TEXT_TESTS,) + m for m in TEXT_MUTANTS] + [(SUM_TESTS,) + m for m in SUM_MUTANTS]
 
 
 def build_and_test(tests):
@@ -105,12 +153,12 @@ def build_and_test(tests):
 def main():
     word = sys.argv[1] if len(sys.argv) > 1 else ""
     configure()
-    chosen = [m for m in MUTANTS if word in m[0] or word in m[1]]
-    every_test = sorted({t for m in chosen for t in tests_for(m[0])})
+    chosen = [m for m in MUTANTS if word in m[1] or word in m[2]]
+    every_test = sorted({t for m in chosen for t in m[0]})
     if build_and_test(every_test) is not None:
         sys.exit("mutants: the tests fail without any mutant")
     survivors = 0
-    for path, written, mutant, equivalent in chosen:
+    for tests, path, written, mutant, equivalent in chosen:
         full = os.path.join(ROOT, path)
         with open(full) as f:
             original = f.read()
@@ -121,7 +169,7 @@ def main():
         try:
             with open(full, "w") as f:
                 f.write(original.replace(written, mutant))
-            verdict = build_and_test(tests_for(path))
+            verdict = build_and_test(tests)
         finally:
             with open(full, "w") as f:
                 f.write(original)

@@ -47,6 +47,13 @@ inline constexpr bool integerOfEightDigits = taken("integer_of_eight_digits");
 inline constexpr bool decimalOfSixteenCharacters = taken("decimal_of_sixteen_characters");
 inline constexpr bool decimalWithinExactLimits = taken("decimal_within_exact_limits");
 inline constexpr bool decimalOfAnyExponent = taken("decimal_of_any_exponent");
+// the accumulation (number/add_values_and_squares.cpp)
+inline constexpr bool nanOrInfiniteSums = taken("nan_or_infinite_sums");
+inline constexpr bool squaresExactInDouble = taken("squares_exact_in_double");
+inline constexpr bool valuesOfOneBinade = taken("values_of_one_binade");
+inline constexpr bool doubleValues = taken("double_values");
+inline constexpr bool binary128Values = taken("binary128_values");
+inline constexpr bool anyPlainValue = taken("any_plain_value");
 }  // namespace rung
 
 }  // namespace number_internal

@@ -148,7 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RungCase{"thirty_four_digits", "9999999999999999999999999999999999", true},
                     RungCase{"thirty_five_digits", "10000000000000000000000000000000001", false},
                     RungCase{"more_digits", "1.0000000000000000000000000000000000000001", false},
-                    RungCase{"zero_beyond_the_limits", "-0e-4000", true}, RungCase{"fraction", "-123.456", true}),
+                    RungCase{"zero_beyond_the_limits", "-0e-4000", true},
+                    // The scan caps a written exponent; past the cap it leaves the text, which
+                    // a fraction of as many digits would otherwise bring back within the limits.
+                    RungCase{"exponent_below_the_cap", "0." + std::string(99999, '0') + "1e99999", true},
+                    RungCase{"exponent_at_the_cap", "0." + std::string(100000, '0') + "1e100000", false},
+                    RungCase{"exponent_beyond_the_cap", "0." + std::string(100000, '0') + "1e1000000", false},
+                    RungCase{"fraction", "-123.456", true}),
     test_support::CaseName());
 
 class DecimalOfAnyExponent : public testing::TestWithParam<RungCase> {};
