@@ -25,30 +25,30 @@ template <PREC squaresMode>
                                                            fpflags::State cleared)
 {
     fpflags::dropRaisedSince(cleared);
-    Sums<PREC::DOUBLE, squaresMode> before = sums;
-    pin(sums);
+    // On a copy that never needs an address, so that it stays in registers.
+    Sums<PREC::DOUBLE, squaresMode> running = sums;
+    pin(running);
     std::size_t stepped = 0;
     std::size_t rounded = 0;
     for (Number& x : chunk) {
         // Without it a run of doubles would wait for the first lines of every page.
         prefetchAPageAhead(&x);
         bool squareRounds = false;
-        if (!doubleStep<Route::packed>(x, sums, squareRounds))
+        if (!doubleStep<Route::packed>(x, running, squareRounds))
             break;
         rounded += squareRounds;
         ++stepped;
     }
-    pin(sums);
-    if (raisedAny()) {
-        sums = before;
+    pin(running);
+    if (raisedAny())
         return doubleStepsUntilOneRaises<Route::packed>(chunk.first(stepped), sums);
-    }
     for (std::size_t i = 0; rounded > 0 && i < stepped; ++i) {
         if (doubleSquare(chunk[i].dbl) == DoubleSquare::rounds) {
             promoteInPlace(chunk[i]);
             --rounded;
         }
     }
+    sums = running;
     return stepped;
 }
 
