@@ -42,7 +42,7 @@ template <PREC squaresMode>
 [[gnu::noinline]] std::size_t doubleSumSteps(std::span<Number> values, Sums<PREC::DOUBLE, squaresMode>& sums)
 {
     Sums<PREC::DOUBLE, squaresMode> local = sums;
-    if (!canStartRunningSum(local.total) || !canStartRunningSum(local.totalOfSquares))
+    if (!canStartRunningSums(local))
         return 0;
     fpflags::State cleared = fpflags::clearAll();
     std::size_t taken = 0;

@@ -257,6 +257,12 @@ bool canStartRunningSum(Value sum)
     return quad::packed::isSafeExponent(quad::packed::exponentOf(sum));
 }
 
+template <PREC sumMode, PREC squaresMode>
+bool canStartRunningSums(const Sums<sumMode, squaresMode>& sums)
+{
+    return canStartRunningSum(sums.total) && canStartRunningSum(sums.totalOfSquares);
+}
+
 // Double steps between two looks at the flags, which cost several ns each
 // (number_bench, flagAccess/readMxcsr).
 constexpr std::size_t stepsBetweenLooks = 256;

@@ -19,9 +19,9 @@ namespace {
 template <PREC squaresMode>
 [[gnu::noinline]] std::size_t binary128ValueSteps(std::span<Number> values, Sums<PREC::FLT128, squaresMode>& sums)
 {
-    Sums<PREC::FLT128, squaresMode> local = sums;
-    if (!canStartRunningSum(local.total) || !canStartRunningSum(local.totalOfSquares))
+    if (!canStartRunningSums(sums))
         return 0;
+    Sums<PREC::FLT128, squaresMode> local = sums;
     std::size_t taken = 0;
     for (Number& x : values) {
         prefetchAPageAhead(&x);

@@ -63,7 +63,7 @@ std::size_t onChunk(std::span<Number> values, Number& sum, Number& sumOfSquares,
 {
     return onLoadedSums<PREC::DOUBLE, squaresMode>(
         values, sum, sumOfSquares, [&](std::span<Number> list, Sums<PREC::DOUBLE, squaresMode>& sums) {
-            if (!canStartRunningSum(sums.total) || !canStartRunningSum(sums.totalOfSquares))
+            if (!canStartRunningSums(sums))
                 return std::size_t{0};
             fpflags::State cleared = fpflags::clearAll();
             std::size_t taken = rung(list.first(std::min(list.size(), stepsBetweenLooks)), sums, cleared);
