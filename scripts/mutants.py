@@ -19,7 +19,7 @@ BUILD = os.path.join(ROOT, "build-mutants")
 
 S = "number/shortcuts/"
 TEXT_TESTS = ["text_rungs_tests", "text_shortcut_tests", "number_tests"]
-SUM_TESTS = ["accumulation_rungs_tests", "add_values_and_squares_tests", "number_tests"]
+SUM_TESTS = ["accumulation_rungs_tests", "add_values_and_squares_tests", "quad_packed_tests", "number_tests"]
 
 # (file, text as written, the mutant, why no input tells them apart or None)
 TEXT_MUTANTS = [
@@ -103,7 +103,8 @@ SUM_MUTANTS = [
     (S + "squares_exact_in_double.h", "if (stepped == 0 ||", "if (stepped != 0 ||", None),
     # values_of_one_binade.h
     (S + "values_of_one_binade.h", "if (excess > 0 &&", "if (excess >= 0 &&", "with no excess the mask of the bits below it is empty"),
-    (S + "values_of_one_binade.h", "- 1)) != 0)", "- 1)) == 0)", None),
+    (S + "values_of_one_binade.h", "- 1)) != 0)", "- 1)) == 0)",
+     "a partial of more bits than binary128 holds lies 113 bits or more above the grid, which addedExactly declines"),
     (S + "values_of_one_binade.h", "fractionBits < -510 ||", "fractionBits <= -510 ||", None),
     (S + "values_of_one_binade.h", "fractionBits > 510)", "fractionBits >= 510)", None),
     (S + "values_of_one_binade.h", "chunk[0].prec != PREC::DOUBLE", "chunk[0].prec == PREC::DOUBLE", None),
@@ -123,6 +124,11 @@ SUM_MUTANTS = [
     (S + "nan_or_infinite_sums.h", "if (sum.prec != PREC::FLT128 ||", "if (sum.prec == PREC::FLT128 ||", None),
     (S + "nan_or_infinite_sums.h", "sumOfSquares.prec != PREC::FLT128)", "sumOfSquares.prec == PREC::FLT128)", None),
     (S + "nan_or_infinite_sums.h", "x.flt128)) == QuadFormat::infinityExponent)", "x.flt128)) != QuadFormat::infinityExponent)", None),
+    # the exponents that the packed routes and the steps take (quad_packed.h, quad_unpacked.h)
+    (S + "quad_packed.h", "exponent >= lowestSafeExponent &&", "exponent > lowestSafeExponent &&", None),
+    (S + "quad_packed.h", "exponent <= highestSafeExponent;\n}", "exponent < highestSafeExponent;\n}", None),
+    (S + "quad_unpacked.h", "exponent >= QuadFormat::minNormalExponent &&", "exponent > QuadFormat::minNormalExponent &&", None),
+    (S + "quad_unpacked.h", "exponent <= QuadFormat::maxNormalExponent;", "exponent < QuadFormat::maxNormalExponent;", None),
     # any_plain_value.h: the starting checks of the unpacked route
     (S + "any_plain_value.h", "if constexpr (squaresMode == PREC::DOUBLE) {", "if constexpr (squaresMode != PREC::DOUBLE) {", None),
 ]

@@ -187,6 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         // the sum of the group, 2^113 + 2, is not what the steps leave.
         fromSums("sum_of_squares_reaching_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 113) - 1), 0),
         fromSums("sum_of_squares_below_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 112) - 1), 3),
+        // The lowest bit of the sum of squares, 2^1, lies in its low word and
+        // sets the grid: 2^114 - 6 and three squares of 4 would be 2^114 + 6,
+        // 115 bits, which the steps round to 2^114 + 4 and one addition to 2^114 + 8.
+        fromSums("low_bit_of_the_sum_of_squares_reaching_2_to_114", repeated(3, Number(2.0)), zero,
+                 quad(ldexpq(1, 114) - 6), 0),
+        fromSums("low_bit_of_the_sum_of_squares_below_2_to_114", repeated(3, Number(2.0)), zero,
+                 quad(ldexpq(1, 113) - 6), 3),
         fromSums("largest_odd_with_an_exact_square", {Number(94906265.0)}, zero, quadTwo, 1),
         fromSums("next_odd", {Number(94906267.0), Number(1.0)}, zero, quadTwo, 0),
         fromSums("even_above_it", {Number(94906266.0 * 4)}, zero, quadTwo, 1),
@@ -217,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
         fromSums("next_binade", {Number(1.5), Number(2.5), Number(1.25)}, zero, quadTwo, 1),
         fromSums("sum_of_squares_reaching_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 113) - 1), 0),
         fromSums("sum_of_squares_below_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 112) - 1), 3),
+        fromSums("low_bit_of_the_sum_of_squares_reaching_2_to_114", repeated(3, Number(2.0)), zero,
+                 quad(ldexpq(1, 114) - 6), 0),
+        fromSums("low_bit_of_the_sum_of_squares_below_2_to_114", repeated(3, Number(2.0)), zero,
+                 quad(ldexpq(1, 113) - 6), 3),
         fromSums("zero", {Number(0.0)}, zero, quadTwo, 0), fromSums("binary128_value", {quad(0.5)}, zero, quadTwo, 0),
         fromSums("sum_that_rounds", {Number(1.0)}, Number(0x1p53), quadTwo, 0)),
     test_support::CaseName());
