@@ -1,0 +1,120 @@
+#include "app/platform_start_watch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "app/display_check.h"
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QByteArray file;
+    QByteArray function;
+    int line;
+    QString text;
+};
+
+// The watch's state; Qt's message handler is a plain function.
+struct Watch {
+    std::string program;
+    QtMessageHandler handOnTo = nullptr;
+    std::vector<HeldMessage> held;
+};
+std::optional<Watch> watch;
+
+// The first "…"-quoted word of a text, empty if there is none.
+QString quoted(const QString& text)
+{
+    const qsizetype open = text.indexOf(QLatin1Char('"'));
+    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('"'), open + 1);
+    return close < 0 ? QString() : text.mid(open + 1, close - open - 1);
+}
+
+// What Qt's fatal message lists after "Available platform plugins are:".
+QString installedPlugins(const QString& fatal)
+{
+    const QLatin1String lead("Available platform plugins are: ");
+    const qsizetype start = fatal.indexOf(lead);
+    if (start < 0)
+        return QString();
+    QString list = fatal.mid(start + lead.size()).trimmed();
+    if (list.endsWith(QLatin1Char('.')))
+        list.chop(1);
+    return list;
+}
+
+// Each plug-in that Qt tried, with what it said of its failure. Qt's
+// qt.qpa.plugin message names a plug-in after the plug-in's own messages.
+QString whatFailed(const std::vector<HeldMessage>& held, const QString& fatal)
+{
+    QStringList failures;
+    QStringList causes;
+    for (const HeldMessage& message : held) {
+        if (message.category != "qt.qpa.plugin") {
+            causes << message.text.simplified();
+            continue;
+        }
+        const QString plugin = quoted(message.text);
+        if (message.text.startsWith(QLatin1String("Could not find"))) {
+            const QString installed = installedPlugins(fatal);
+            causes << (installed.isEmpty() ? QStringLiteral("not installed")
+                                           : QStringLiteral("not installed; installed are ") + installed);
+        }
+        failures << plugin + (causes.isEmpty() ? QString() : QStringLiteral(": ") + causes.join(QStringLiteral("; ")));
+        causes.clear();
+    }
+    return failures.join(QStringLiteral("; "));
+}
+
+[[noreturn]] void reportAndExit(const QString& fatal)
+{
+    const QString failed = whatFailed(watch->held, fatal);
+    const std::string what = failed.isEmpty() ? std::string() : " (" + failed.toStdString() + ")";
+    std::fprintf(stderr, "%s: no Qt platform plug-in could start%s; %s\n", watch->program.c_str(), what.c_str(),
+                 runItAnywayHint(watch->program.c_str()).c_str());
+    std::fflush(stderr);
+    // Qt is half made at this point: leave without running its destructors.
+    std::_Exit(255);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        reportAndExit(text);
+    watch->held.push_back({type, QByteArray(context.category), QByteArray(context.file),
+                           QByteArray(context.function), context.line, text});
+}
+
+}  // namespace
+
+PlatformStartWatch::PlatformStartWatch(const char* program)
+{
+    watch.emplace();
+    watch->program = program;
+    watch->handOnTo = qInstallMessageHandler(holdMessage);
+}
+
+void PlatformStartWatch::platformStarted()
+{
+    if (!watching)
+        return;
+    watching = false;
+    qInstallMessageHandler(watch->handOnTo);
+    for (const HeldMessage& message : watch->held) {
+        const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
+                                         message.function.isNull() ? nullptr : message.function.constData(),
+                                         message.category.isNull() ? nullptr : message.category.constData());
+        watch->handOnTo(message.type, context, message.text);
+    }
+    watch.reset();
+}
