@@ -13,7 +13,11 @@
 
 namespace {
 
-enum class Written { value, error, failed };
+enum class Written {
+    value,
+    error,
+    failed
+};
 
 // One expression's result as the window's result line shows it, written and
 // flushed as one line. Bytes that are not UTF-8 become U+FFFD, as they would

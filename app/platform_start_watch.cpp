@@ -91,8 +91,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (type == QtFatalMsg)
         reportAndExit(text);
-    watch->held.push_back({type, QByteArray(context.category), QByteArray(context.file),
-                           QByteArray(context.function), context.line, text});
+    watch->held.push_back({type, QByteArray(context.category), QByteArray(context.file), QByteArray(context.function),
+                           context.line, text});
 }
 
 }  // namespace

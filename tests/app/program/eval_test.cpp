@@ -77,14 +77,13 @@ TEST_P(EvalArguments, OneLineForEachArgument)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, EvalArguments,
-    testing::Values(
-        ArgumentsCase{"Values", {"2+3*4", "1/3", "1/10"}, "14\n0.3333333333\n0.1000000000\n", 0},
-        // Arguments that look like options are expressions too.
-        ArgumentsCase{"OptionLike", {"-", "-2^2", "--", "--help"}, "0\n4\n0\n0\n", 0},
-        ArgumentsCase{"EmptyIsZero", {""}, "0\n", 0},
-        // The keys' signs are mapped as the window maps them.
-        ArgumentsCase{"KeySigns", {"2×3÷4"}, "1.5\n", 0},
-        ArgumentsCase{"AnErrorAmongValues", {"1", "1/0", "2"}, "1\nError 22\n2\n", 1}),
+    testing::Values(ArgumentsCase{"Values", {"2+3*4", "1/3", "1/10"}, "14\n0.3333333333\n0.1000000000\n", 0},
+                    // Arguments that look like options are expressions too.
+                    ArgumentsCase{"OptionLike", {"-", "-2^2", "--", "--help"}, "0\n4\n0\n0\n", 0},
+                    ArgumentsCase{"EmptyIsZero", {""}, "0\n", 0},
+                    // The keys' signs are mapped as the window maps them.
+                    ArgumentsCase{"KeySigns", {"2×3÷4"}, "1.5\n", 0},
+                    ArgumentsCase{"AnErrorAmongValues", {"1", "1/0", "2"}, "1\nError 22\n2\n", 1}),
     test_support::CaseName());
 
 struct LinesCase {
@@ -203,7 +202,8 @@ TEST(EvalRandomLines, AsManyResultsInOrder)
     for (std::size_t i = 0; i < expressions.size(); ++i) {
         const QByteArray shown = windowResult(expressions[i]);
         anyError = anyError || shown.startsWith("Error ");
-        ASSERT_EQ(lines[qsizetype(i)].toStdString(), shown.toStdString()) << "line " << i + 1 << ": " << expressions[i].toStdString();
+        ASSERT_EQ(lines[qsizetype(i)].toStdString(), shown.toStdString())
+            << "line " << i + 1 << ": " << expressions[i].toStdString();
     }
     EXPECT_EQ(finished.status, anyError ? 1 : 0);
 

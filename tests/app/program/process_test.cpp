@@ -201,8 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformFailure{"DisplayWithoutServer", {}, {"DISPLAY=@UNANSWERED_DISPLAY@"}, "xcb: could not connect"},
         PlatformFailure{"UnknownPlatform", {"-platform", "bogus"}, {}, "bogus: not installed"},
         PlatformFailure{"UnknownPlatformInEnvironment", {}, {"QT_QPA_PLATFORM=bogus"}, "bogus: not installed"},
-        PlatformFailure{
-            "WaylandSocketLeftBehind", {}, {"WAYLAND_DISPLAY=@LEFT_BEHIND_SOCKET@", "QT_QPA_PLATFORM=wayland"}, "wayland"},
+        PlatformFailure{"WaylandSocketLeftBehind",
+                        {},
+                        {"WAYLAND_DISPLAY=@LEFT_BEHIND_SOCKET@", "QT_QPA_PLATFORM=wayland"},
+                        "wayland"},
         PlatformFailure{"WaylandSessionWithoutSocket",
                         {},
                         {"WAYLAND_DISPLAY=wayland-gone", "XDG_SESSION_TYPE=wayland"},
