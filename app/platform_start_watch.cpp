@@ -60,6 +60,8 @@ QString whatFailed(const std::vector<HeldMessage>& held, const QString& fatal)
     QStringList failures;
     QStringList causes;
     for (const HeldMessage& message : held) {
+        if (message.type == QtDebugMsg)
+            continue;
         if (message.category != "qt.qpa.plugin") {
             causes << message.text.simplified();
             continue;
@@ -87,12 +89,28 @@ QString whatFailed(const std::vector<HeldMessage>& held, const QString& fatal)
     std::_Exit(255);
 }
 
+// Hands on what was held back to the handler that was in place before.
+void handOnHeldMessages()
+{
+    qInstallMessageHandler(watch->handOnTo);
+    for (const HeldMessage& message : watch->held) {
+        const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
+                                         message.function.isNull() ? nullptr : message.function.constData(),
+                                         message.category.isNull() ? nullptr : message.category.constData());
+        watch->handOnTo(message.type, context, message.text);
+    }
+}
+
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg)
+    if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin could be initialized")))
         reportAndExit(text);
     watch->held.push_back({type, QByteArray(context.category), QByteArray(context.file), QByteArray(context.function),
                            context.line, text});
+    // Any other fatal failure is Qt's to report, after what came before it;
+    // Qt aborts when this handler returns.
+    if (type == QtFatalMsg)
+        handOnHeldMessages();
 }
 
 }  // namespace
@@ -109,12 +127,6 @@ void PlatformStartWatch::platformStarted()
     if (!watching)
         return;
     watching = false;
-    qInstallMessageHandler(watch->handOnTo);
-    for (const HeldMessage& message : watch->held) {
-        const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
-                                         message.function.isNull() ? nullptr : message.function.constData(),
-                                         message.category.isNull() ? nullptr : message.category.constData());
-        watch->handOnTo(message.type, context, message.text);
-    }
+    handOnHeldMessages();
     watch.reset();
 }

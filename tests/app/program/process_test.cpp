@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -100,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Launch{"PlatformOnCommandLine", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false}),
     test_support::CaseName());
 
+// A calculator that could not start: status 255 from a normal exit (no
+// abort, so no core dump), nothing on standard output, and on standard error
+// one line that says `what` and how to run it anyway, and nothing of Qt's.
+void expectOneLineAndMinusOne(QProcess& process, std::initializer_list<const char*> what)
+{
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 255);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    const QString message = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QLatin1Char('\n'))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QLatin1String("Reinstalling"))) << message.toStdString();
+    std::vector<const char*> parts(what);
+    parts.insert(parts.end(), {"xvfb-run -a " CALCULATOR_PATH, CALCULATOR_PATH " -platform offscreen"});
+    for (const char* part : parts)
+        EXPECT_TRUE(message.contains(QLatin1String(part))) << part << " not in: " << message.toStdString();
+}
+
 // Without a display and without a platform chosen, Qt would abort; the
 // calculator says in one line what is missing and how to run it anyway.
 class CalculatorWithoutDisplayTest : public testing::TestWithParam<Launch> {};
@@ -110,15 +130,7 @@ TEST_P(CalculatorWithoutDisplayTest, SaysHowToRunItAndExitsWithMinusOne)
     QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 255);
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
-    const QString message = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QLatin1Char('\n'))) << message.toStdString();
-    for (const char* advice :
-         {"no display found", "xvfb-run -a " CALCULATOR_PATH, CALCULATOR_PATH " -platform offscreen"})
-        EXPECT_TRUE(message.contains(QLatin1String(advice))) << advice << " not in: " << message.toStdString();
+    expectOneLineAndMinusOne(process, {"no display found"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,22 +195,18 @@ TEST_P(CalculatorPlatformFailureTest, OneLineAndMinusOne)
     QProcess& process = calculator.process;
     ASSERT_TRUE(process.waitForFinished(startTimeoutMs));
 
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);  // no abort, so no core dump
-    EXPECT_EQ(process.exitCode(), 255);
-    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
-    const QString message = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QLatin1Char('\n'))) << message.toStdString();
-    EXPECT_FALSE(message.contains(QLatin1String("Reinstalling"))) << message.toStdString();
-    for (const char* part : {CALCULATOR_PATH ": no Qt platform plug-in could start", GetParam().failed,
-                             "xvfb-run -a " CALCULATOR_PATH, CALCULATOR_PATH " -platform offscreen"})
-        EXPECT_TRUE(message.contains(QLatin1String(part))) << part << " not in: " << message.toStdString();
+    expectOneLineAndMinusOne(process, {CALCULATOR_PATH ": no Qt platform plug-in could start", GetParam().failed});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NoPluginStarts, CalculatorPlatformFailureTest,
     testing::Values(
         PlatformFailure{"DisplayWithoutServer", {}, {"DISPLAY=@UNANSWERED_DISPLAY@"}, "xcb: could not connect"},
+        // Qt's debugging messages stay out of the line too.
+        PlatformFailure{"DisplayWithoutServerDebuggingPlugins",
+                        {},
+                        {"DISPLAY=@UNANSWERED_DISPLAY@", "QT_DEBUG_PLUGINS=1"},
+                        "(xcb: could not connect to display :"},
         PlatformFailure{"UnknownPlatform", {"-platform", "bogus"}, {}, "bogus: not installed"},
         PlatformFailure{"UnknownPlatformInEnvironment", {}, {"QT_QPA_PLATFORM=bogus"}, "bogus: not installed"},
         PlatformFailure{"WaylandSocketLeftBehind",
