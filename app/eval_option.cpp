@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +25,16 @@ enum class Written {
 // in any QString; a NUL stays a character of the text.
 Written writeResult(CalcBridge& bridge, const char* text, std::size_t size, std::FILE* out)
 {
-    const QString display = QString::fromUtf8(text, static_cast<qsizetype>(size));
-    const QByteArray shown = bridge.evaluate(expressionOfDisplayText(display)).toUtf8();
+    QByteArray shown;
+    try {
+        const QString display = QString::fromUtf8(text, static_cast<qsizetype>(size));
+        shown = bridge.evaluate(expressionOfDisplayText(display)).toUtf8();
+    } catch (const std::bad_alloc&) {
+        // The text takes several times its size on its way through the
+        // bridge; a line too long for that ends the run, not the process.
+        std::fprintf(stderr, "calculator: an expression of %zu bytes does not fit in memory\n", size);
+        return Written::failed;
+    }
     const bool written = std::fwrite(shown.constData(), 1, static_cast<std::size_t>(shown.size()), out) ==
                              static_cast<std::size_t>(shown.size()) &&
                          std::fputc('\n', out) != EOF && std::fflush(out) == 0;
@@ -69,7 +78,7 @@ int evaluateLines(std::FILE* in, std::FILE* out)
     char* line = nullptr;
     std::size_t capacity = 0;
     ssize_t length = 0;
-    while (!tally.failed && (length = getline(&line, &capacity, in)) >= 0) {
+    while (!tally.failed && (errno = 0, length = getline(&line, &capacity, in)) >= 0) {
         std::size_t size = static_cast<std::size_t>(length);
         if (size > 0 && line[size - 1] == '\n')
             --size;
@@ -77,7 +86,9 @@ int evaluateLines(std::FILE* in, std::FILE* out)
             --size;
         tally.add(writeResult(bridge, line, size, out));
     }
-    const bool readFailed = !tally.failed && std::ferror(in);
+    // getline fails without marking the stream where a line does not fit
+    // in memory; only the end of the input ends the run well.
+    const bool readFailed = !tally.failed && !std::feof(in);
     if (readFailed)
         std::fprintf(stderr, "calculator: cannot read the expressions: %s\n", std::strerror(errno));
     std::free(line);

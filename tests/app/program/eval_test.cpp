@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -142,6 +143,39 @@ TEST(EvalClosedReader, EndsQuietlyWithOne)
         EXPECT_EQ(shell.readAllStandardOutput().toStdString(), "1\n") << input;
         EXPECT_EQ(contentsOf(errFile), "") << input;
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// A line that does not fit in the memory at hand ends the run with a message
+// and status 1, after the results before it, rather than with an abort.
+TEST(EvalLineBeyondMemory, EndsWithAMessage)
+{
+    if (addressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit this test could set";
+    ScratchDir scratch;
+    const std::filesystem::path input = scratch.write("input", "1+1\n" + std::string(100'000'000, '1') + "\n2\n");
+    QProcess process;
+    process.setProcessEnvironment(environmentWithoutAnyDisplay());
+    process.setStandardInputFile(QString::fromStdString(input.string()));
+    process.start(QStringLiteral("prlimit"),
+                  {QStringLiteral("--as=300000000"), QStringLiteral(CALCULATOR_PATH), QStringLiteral("--eval")});
+    ASSERT_TRUE(process.waitForFinished(finishTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "2\n");
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_TRUE(err.ends_with("does not fit in memory\n") || err.ends_with("Cannot allocate memory\n")) << err;
 }
 
 // The words and signs of the parser's fuzzing dictionary, unescaped.
