@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +25,17 @@ struct HeldMessage {
     QString text;
 };
 
-// The watch's state; Qt's message handler is a plain function.
+// The watch's state; Qt's message handler is a plain function. Threads that
+// Qt starts meanwhile may write messages too, hence the lock.
 struct Watch {
     std::string program;
-    QtMessageHandler handOnTo = nullptr;
     std::vector<HeldMessage> held;
 };
+std::mutex watchLock;
 std::optional<Watch> watch;
+// The handler in place before the watch, kept for a message that reaches the
+// watch's handler after the watch ended.
+QtMessageHandler handOnTo = nullptr;
 
 // The first "…"-quoted word of a text, empty if there is none.
 QString quoted(const QString& text)
@@ -89,20 +94,28 @@ QString whatFailed(const std::vector<HeldMessage>& held, const QString& fatal)
     std::_Exit(255);
 }
 
-// Hands on what was held back to the handler that was in place before.
+// Ends the watch: what was held back goes to the handler that was in place
+// before, which takes every message from now on. The caller holds the lock.
 void handOnHeldMessages()
 {
-    qInstallMessageHandler(watch->handOnTo);
+    qInstallMessageHandler(handOnTo);
     for (const HeldMessage& message : watch->held) {
         const QMessageLogContext context(message.file.isNull() ? nullptr : message.file.constData(), message.line,
                                          message.function.isNull() ? nullptr : message.function.constData(),
                                          message.category.isNull() ? nullptr : message.category.constData());
-        watch->handOnTo(message.type, context, message.text);
+        handOnTo(message.type, context, message.text);
     }
+    watch.reset();
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    std::unique_lock lock(watchLock);
+    if (!watch) {
+        lock.unlock();
+        handOnTo(type, context, text);
+        return;
+    }
     if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin could be initialized")))
         reportAndExit(text);
     watch->held.push_back({type, QByteArray(context.category), QByteArray(context.file), QByteArray(context.function),
@@ -117,9 +130,10 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 PlatformStartWatch::PlatformStartWatch(const char* program)
 {
+    const std::lock_guard lock(watchLock);
     watch.emplace();
     watch->program = program;
-    watch->handOnTo = qInstallMessageHandler(holdMessage);
+    handOnTo = qInstallMessageHandler(holdMessage);
 }
 
 void PlatformStartWatch::platformStarted()
@@ -127,6 +141,6 @@ void PlatformStartWatch::platformStarted()
     if (!watching)
         return;
     watching = false;
+    const std::lock_guard lock(watchLock);
     handOnHeldMessages();
-    watch.reset();
 }
