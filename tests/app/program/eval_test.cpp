@@ -15,6 +15,7 @@
 
 #include "app/calcbridge.h"
 #include "app/display_text.h"
+#include "tests/support/address_sanitizer.h"
 #include "tests/support/case_names.h"
 #include "tests/support/scratch_dir.h"
 
@@ -145,17 +146,7 @@ TEST(EvalClosedReader, EndsQuietlyWithOne)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool addressSanitizer = true;
-#else
-constexpr bool addressSanitizer = false;
-#endif
-#else
-constexpr bool addressSanitizer = false;
-#endif
+using test_support::addressSanitizer;
 
 // A line that does not fit in the memory at hand ends the run with a message
 // and status 1, after the results before it, rather than with an abort.
