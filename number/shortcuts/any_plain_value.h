@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <span>
 
-#include "number/internal/fpflags.h"
 #include "number/number.h"
 #include "number/shortcuts/accumulation_steps.h"
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <span>
 
-#include "number/internal/fpflags.h"
 #include "number/number.h"
 #include "number/shortcuts/accumulation_steps.h"
 #include "number/shortcuts/page_ahead.h"

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "number/internal/binary_format.h"
-#include "number/internal/fpflags.h"
 #include "number/number.h"
 #include "number/shortcuts/accumulation_steps.h"
 #include "number/shortcuts/quad_packed.h"
