@@ -64,7 +64,7 @@ int runProfiler(int argc, char** argv)
     // The conversion was the last look at the text: a change to the file up
     // to here may be in the result.
     if (!contents.unchangedSinceLoad())
-        endForLostData();
+        endForChangedFile();
     writeReport(std::cout, run);
     std::cout.flush();
     if (reportedWriteFailure())
