@@ -115,51 +115,46 @@ TEST_P(ProfilerChangingFile, EndsInTheResultOrAMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, ProfilerChangingFile,
-    testing::Values(ChangeCase{"TruncatedToNothing",
-                               [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); },
-                               {lostData, changedFile}},
-                    // What an editor or a shell redirection does: empty the file, then write the new text.
-                    ChangeCase{"RewrittenShorter",
-                               [](const fs::path& file, const std::string& contents) {
-                                   std::ofstream(file, std::ios::binary | std::ios::trunc)
-                                       << contents.substr(0, contents.size() / 3);
-                               },
-                               {lostData, changedFile}},
-                    // Same size, other bytes: blanks where the digits were, NUL bytes in
-                    // between. The mapping shows them; the modification time tells of them.
-                    ChangeCase{"OverwrittenInPlace",
-                               [](const fs::path& file, const std::string& contents) {
-                                   std::string other(contents.size(), ' ');
-                                   for (std::size_t i = 0; i < other.size(); i += 7)
-                                       other[i] = i % 2 ? '\0' : '5';
-                                   std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
-                               },
-                               {changedFile}},
-                    // The mapping ends where the file ended: the new numbers would go
-                    // unread, and the result would belong to no version of the file.
-                    ChangeCase{"Appended",
-                               [](const fs::path& file, const std::string&) {
-                                   std::ofstream(file, std::ios::binary | std::ios::app) << "1e30\n";
-                               },
-                               {changedFile}},
-                    // These move the change time of the file and leave its bytes alone.
-                    ChangeCase{"MadeReadOnly",
-                               [](const fs::path& file, const std::string&) {
-                                   fs::permissions(file, fs::perms::owner_read);
-                               },
-                               {}},
-                    ChangeCase{"LinkedUnderAnotherName",
-                               [](const fs::path& file, const std::string&) {
-                                   fs::create_hard_link(file, file.string() + ".link");
-                               },
-                               {}},
-                    ChangeCase{"Renamed",
-                               [](const fs::path& file, const std::string&) {
-                                   fs::rename(file, file.string() + ".renamed");
-                               },
-                               {}},
-                    ChangeCase{"NameRemoved", [](const fs::path& file, const std::string&) { fs::remove(file); },
-                               {}}),
+    testing::Values(
+        ChangeCase{"TruncatedToNothing",
+                   [](const fs::path& file, const std::string&) { fs::resize_file(file, 0); },
+                   {lostData, changedFile}},
+        // What an editor or a shell redirection does: empty the file, then write the new text.
+        ChangeCase{"RewrittenShorter",
+                   [](const fs::path& file, const std::string& contents) {
+                       std::ofstream(file, std::ios::binary | std::ios::trunc)
+                           << contents.substr(0, contents.size() / 3);
+                   },
+                   {lostData, changedFile}},
+        // Same size, other bytes: blanks where the digits were, NUL bytes in
+        // between. The mapping shows them; the modification time tells of them.
+        ChangeCase{"OverwrittenInPlace",
+                   [](const fs::path& file, const std::string& contents) {
+                       std::string other(contents.size(), ' ');
+                       for (std::size_t i = 0; i < other.size(); i += 7)
+                           other[i] = i % 2 ? '\0' : '5';
+                       std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << other;
+                   },
+                   {changedFile}},
+        // The mapping ends where the file ended: the new numbers would go
+        // unread, and the result would belong to no version of the file.
+        ChangeCase{"Appended",
+                   [](const fs::path& file, const std::string&) {
+                       std::ofstream(file, std::ios::binary | std::ios::app) << "1e30\n";
+                   },
+                   {changedFile}},
+        // These move the change time of the file and leave its bytes alone.
+        ChangeCase{"MadeReadOnly",
+                   [](const fs::path& file, const std::string&) { fs::permissions(file, fs::perms::owner_read); },
+                   {}},
+        ChangeCase{
+            "LinkedUnderAnotherName",
+            [](const fs::path& file, const std::string&) { fs::create_hard_link(file, file.string() + ".link"); },
+            {}},
+        ChangeCase{"Renamed",
+                   [](const fs::path& file, const std::string&) { fs::rename(file, file.string() + ".renamed"); },
+                   {}},
+        ChangeCase{"NameRemoved", [](const fs::path& file, const std::string&) { fs::remove(file); }, {}}),
     test_support::CaseName());
 
 }  // namespace
