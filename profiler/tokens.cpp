@@ -60,7 +60,7 @@ std::uint64_t nulMask64(const char* block)
 }
 
 // Counts the tokens of a text a 64-byte block at a time, without a branch per
-// token, and notes whether it holds a NUL byte.
+// token, and notes whether it holds a NUL byte and which runs it splits.
 class TokenCounter {
 public:
     // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
@@ -68,9 +68,11 @@ public:
     {
         addBits(nonBlank);
         nulBytes |= nulMask64(block);
+        scanned += countingBlockSize;
     }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
+    const SplitRuns& splitRuns() const { return splits; }
 
 private:
     void addBits(std::uint64_t tokenBytes)
@@ -80,8 +82,11 @@ private:
             return;
         }
         // The run carried in from the previous block ends inside this one.
-        int lead = std::countr_one(tokenBytes);
-        counted += piecesOf(run + static_cast<std::size_t>(lead));
+        const auto lead = static_cast<std::size_t>(std::countr_one(tokenBytes));
+        const std::size_t ending = run + lead;
+        counted += piecesOf(ending);
+        if (ending > maxTokenLength) [[unlikely]]
+            noteSplit(scanned + lead - ending, piecesOf(ending));
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
         std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
@@ -90,9 +95,18 @@ private:
         run = static_cast<std::size_t>(trail);
     }
 
+    void noteSplit(std::size_t at, std::size_t pieces)
+    {
+        if (splits.runs++ == 0)
+            splits.firstAt = at;
+        splits.tokens += pieces;
+    }
+
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
+    std::size_t scanned = 0;  // bytes before the block being added
     std::uint64_t nulBytes = 0;
+    SplitRuns splits;
 };
 
 // One pass over the text in 64-byte blocks: the edges of the runs, written
@@ -132,5 +146,5 @@ TokenList splitTokenList(std::string_view text)
 {
     TokenList::Edges edges(text.size() / countingBlockSize + 1);
     TokenCounter counter = scanEdges(text, edges.data());
-    return TokenList(text, std::move(edges), counter.count(), counter.hasNul());
+    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), counter.splitRuns());
 }
