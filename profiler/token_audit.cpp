@@ -36,6 +36,11 @@ void audit(TokenList::Iterator token, std::size_t count, std::string_view text, 
 
 }  // namespace
 
+void TokenAudit::keepBlock(const TokenList::Iterator& first, std::size_t count)
+{
+    blocks.push_back({first, count});
+}
+
 TokenFaults TokenAudit::faults(const TokenList& tokens) const
 {
     TokenFaults faults;

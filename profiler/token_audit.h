@@ -36,11 +36,13 @@ class TokenAudit {
 public:
     // After the conversion of the `count` tokens from `first` on, with the
     // register cleared before it: keeps the block when the register tells of
-    // a fault. A load and a test per block where there is none.
-    void noteBlock(TokenList::Iterator first, std::size_t count)
+    // a fault. A load and a test per block where there is none; the keeping
+    // is a call of its own, since the vector's code inline would take
+    // registers from the conversion loop around it.
+    void noteBlock(const TokenList::Iterator& first, std::size_t count)
     {
         if (num_except & textFaultBits) [[unlikely]]
-            blocks.push_back({first, count});
+            keepBlock(first, count);
     }
 
     // The faults of `tokens`: each token of the kept blocks converted again on
@@ -49,6 +51,8 @@ public:
     TokenFaults faults(const TokenList& tokens) const;
 
 private:
+    [[gnu::cold, gnu::noinline]] void keepBlock(const TokenList::Iterator& first, std::size_t count);
+
     struct Block {
         TokenList::Iterator first;
         std::size_t count;

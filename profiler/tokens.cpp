@@ -63,19 +63,19 @@ std::uint64_t nulMask64(const char* block)
 // token, and notes whether it holds a NUL byte and which runs it splits.
 class TokenCounter {
 public:
-    // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
-    void add(std::uint64_t nonBlank, const char* block)
+    // The block at `block`, `at` bytes into the text, whose non-blank bytes
+    // are the set bits of `nonBlank`.
+    void add(std::uint64_t nonBlank, const char* block, std::size_t at)
     {
-        addBits(nonBlank);
+        addBits(nonBlank, at);
         nulBytes |= nulMask64(block);
-        scanned += countingBlockSize;
     }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
     const SplitRuns& splitRuns() const { return splits; }
 
 private:
-    void addBits(std::uint64_t tokenBytes)
+    void addBits(std::uint64_t tokenBytes, std::size_t at)
     {
         if (tokenBytes == ~std::uint64_t{0}) {
             run += countingBlockSize;
@@ -86,7 +86,7 @@ private:
         const std::size_t ending = run + lead;
         counted += piecesOf(ending);
         if (ending > maxTokenLength) [[unlikely]]
-            noteSplit(scanned + lead - ending, piecesOf(ending));
+            noteSplit(at + lead - ending, piecesOf(ending));
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
         std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
@@ -104,7 +104,6 @@ private:
 
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
-    std::size_t scanned = 0;  // bytes before the block being added
     std::uint64_t nulBytes = 0;
     SplitRuns splits;
 };
@@ -124,19 +123,19 @@ scanEdges(std::string_view text, std::uint64_t* edges)
 {
     TokenCounter counter;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
-    auto scanBlock = [&](const char* block) {
+    auto scanBlock = [&](const char* block, std::size_t at) {
         std::uint64_t nonBlank = ~whiteSpaceMask64(block);
         *edges++ = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
-        counter.add(nonBlank, block);
+        counter.add(nonBlank, block, at);
     };
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
-        scanBlock(text.data() + pos);
+        scanBlock(text.data() + pos, pos);
     std::array<char, countingBlockSize> tail;
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
-    scanBlock(tail.data());
+    scanBlock(tail.data(), pos);
     return counter;
 }
 
