@@ -6,12 +6,6 @@
 
 namespace {
 
-void add(FaultTally& tally, std::size_t at)
-{
-    if (tally.tokens++ == 0)
-        tally.firstAt = at;
-}
-
 // Whether a NUL byte ends the piece `token` of `text` before its run does.
 bool cutByNul(std::string_view token, std::string_view text)
 {
@@ -28,9 +22,9 @@ void audit(TokenList::Iterator token, std::size_t count, std::string_view text, 
         Number value;
         convertTextInBuffer(piece, text, value);
         if (num_except & (EXC_INPUT_INF | EXC_NEG_INF))
-            add(faults.outOfRange, at);
+            faults.outOfRange.add(at);
         else if (num_except & EXC_SYNTAX || cutByNul(piece, text))
-            add(faults.notNumbers, at);
+            faults.notNumbers.add(at);
     }
 }
 

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "number/number.h"
+#include "profiler/tally.h"
 #include "profiler/tokens.h"
 
-struct FaultTally {
-    std::size_t tokens = 0;
-    std::size_t firstAt = 0;  // where the first one begins in the text
-    bool operator==(const FaultTally&) const = default;
-};
-
+// Each a tally of tokens, but the split runs.
 struct TokenFaults {
-    FaultTally notNumbers;  // characters after the number, none at all, or a NUL byte inside
-    FaultTally outOfRange;  // counted as an infinity or a zero
+    Tally notNumbers;  // characters after the number, none at all, or a NUL byte inside
+    Tally outOfRange;  // counted as an infinity or a zero
     SplitRuns splits;
     bool operator==(const TokenFaults&) const = default;
 };

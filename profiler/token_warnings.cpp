@@ -65,25 +65,27 @@ std::string where(std::size_t count, std::size_t line)
 
 // "1 of 4 tokens is <one>" or "2 of 4 tokens are <several>", then the first
 // token and what they count as.
-std::string tokenLine(const FaultTally& tally, std::size_t tokenCount, std::string_view text, const char* one,
+std::string tokenLine(const Tally& tally, std::size_t tokenCount, std::string_view text, const char* one,
                       const char* several, const char* eachCountsAs)
 {
     const std::string_view token = tokenAt(text, tally.firstAt);
     const std::string value = valueOf(token, text);
-    std::string line = "profiler: " + std::to_string(tally.tokens) + " of " + std::to_string(tokenCount) + " tokens " +
-                       (tally.tokens == 1 ? "is " : "are ") + (tally.tokens == 1 ? one : several) + " (" +
-                       where(tally.tokens, lineOf(text, tally.firstAt)) + ": " + quoted(token) + "); ";
-    if (tally.tokens == 1)
+    const bool single = tally.count == 1;
+    std::string line = "profiler: " + std::to_string(tally.count) + " of " + std::to_string(tokenCount) + " tokens " +
+                       (single ? "is " : "are ") + (single ? one : several) + " (" +
+                       where(tally.count, lineOf(text, tally.firstAt)) + ": " + quoted(token) + "); ";
+    if (single)
         return line + "it counts as " + value + "\n";
     return line + eachCountsAs + " (the first as " + value + ")\n";
 }
 
 std::string splitLine(const SplitRuns& splits, std::string_view text)
 {
-    const bool one = splits.runs == 1;
-    return "profiler: " + std::to_string(splits.runs) + (one ? " run" : " runs") + " longer than " +
-           std::to_string(maxTokenLength) + " characters " + (one ? "was" : "were") + " split into " +
-           std::to_string(splits.tokens) + " tokens (" + where(splits.runs, lineOf(text, splits.firstAt)) + ")\n";
+    const bool single = splits.runs.count == 1;
+    return "profiler: " + std::to_string(splits.runs.count) + (single ? " run" : " runs") + " longer than " +
+           std::to_string(maxTokenLength) + " characters " + (single ? "was" : "were") + " split into " +
+           std::to_string(splits.tokens) + " tokens (" + where(splits.runs.count, lineOf(text, splits.runs.firstAt)) +
+           ")\n";
 }
 
 }  // namespace
@@ -91,13 +93,13 @@ std::string splitLine(const SplitRuns& splits, std::string_view text)
 std::string tokenWarnings(const TokenFaults& faults, std::size_t tokenCount, std::string_view text)
 {
     std::string warnings;
-    if (faults.notNumbers.tokens > 0)
+    if (faults.notNumbers.count > 0)
         warnings += tokenLine(faults.notNumbers, tokenCount, text, "not a number", "not numbers",
                               "each counts as the number it begins with, or 0");
-    if (faults.outOfRange.tokens > 0)
+    if (faults.outOfRange.count > 0)
         warnings += tokenLine(faults.outOfRange, tokenCount, text, "outside binary128's range",
                               "outside binary128's range", "each counts as an infinity or a zero");
-    if (faults.splits.runs > 0)
+    if (faults.splits.runs.count > 0)
         warnings += splitLine(faults.splits, text);
     return warnings;
 }

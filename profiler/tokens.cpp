@@ -85,21 +85,16 @@ private:
         const auto lead = static_cast<std::size_t>(std::countr_one(tokenBytes));
         const std::size_t ending = run + lead;
         counted += piecesOf(ending);
-        if (ending > maxTokenLength) [[unlikely]]
-            noteSplit(at + lead - ending, piecesOf(ending));
+        if (ending > maxTokenLength) [[unlikely]] {
+            splits.runs.add(at + lead - ending);
+            splits.tokens += piecesOf(ending);
+        }
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
         std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
         int trail = std::countl_one(rest);
         counted += static_cast<std::size_t>(std::popcount(rest & ~(rest << 1)) - (trail > 0));
         run = static_cast<std::size_t>(trail);
-    }
-
-    void noteSplit(std::size_t at, std::size_t pieces)
-    {
-        if (splits.runs++ == 0)
-            splits.firstAt = at;
-        splits.tokens += pieces;
     }
 
     std::size_t counted = 0;  // tokens of the runs that have ended

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "profiler/prefaulted_memory.h"
+#include "profiler/tally.h"
 
 // "%63s" stores at most 63 characters into its 64-byte buffer; a longer run of
 // non-blank characters continues as the next token.
@@ -19,9 +20,8 @@ inline constexpr std::size_t maxTokenLength = 63;
 
 // The runs longer than maxTokenLength, which "%63s" reads as several tokens.
 struct SplitRuns {
-    std::size_t runs = 0;
-    std::size_t tokens = 0;   // that they make
-    std::size_t firstAt = 0;  // where the first one begins in the text
+    Tally runs;
+    std::size_t tokens = 0;  // that they make
     bool operator==(const SplitRuns&) const = default;
 };
 

@@ -18,12 +18,6 @@
 
 namespace profiler_reference {
 
-inline void noteFault(FaultTally& tally, std::size_t at)
-{
-    if (tally.tokens++ == 0)
-        tally.firstAt = at;
-}
-
 // The fault of the piece `raw`, NUL bytes included, that begins at `at`.
 inline void classifyPiece(std::string_view raw, std::size_t at, TokenFaults& faults)
 {
@@ -31,9 +25,9 @@ inline void classifyPiece(std::string_view raw, std::size_t at, TokenFaults& fau
     num_except = 0;
     number_internal::convertText(text);
     if (num_except & (EXC_INPUT_INF | EXC_NEG_INF))
-        noteFault(faults.outOfRange, at);
+        faults.outOfRange.add(at);
     else if (num_except & EXC_SYNTAX || text.size() < raw.size())
-        noteFault(faults.notNumbers, at);
+        faults.notNumbers.add(at);
 }
 
 inline TokenFaults tokenFaults(std::string_view bytes)
@@ -51,8 +45,7 @@ inline TokenFaults tokenFaults(std::string_view bytes)
         for (std::size_t at = start; at < end; at += maxTokenLength, ++pieces)
             classifyPiece(bytes.substr(at, std::min(maxTokenLength, end - at)), at, faults);
         if (pieces > 1) {
-            if (faults.splits.runs++ == 0)
-                faults.splits.firstAt = start;
+            faults.splits.runs.add(start);
             faults.splits.tokens += pieces;
         }
         start = end;

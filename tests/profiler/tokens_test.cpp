@@ -18,7 +18,7 @@ using namespace std::string_literals;
 // Names the fields where a test of the split runs fails.
 void PrintTo(const SplitRuns& splits, std::ostream* out)
 {
-    *out << splits.runs << " runs, " << splits.tokens << " tokens, the first at " << splits.firstAt;
+    *out << splits.runs.count << " runs, " << splits.tokens << " tokens, the first at " << splits.runs.firstAt;
 }
 
 namespace {
