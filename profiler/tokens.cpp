@@ -63,19 +63,20 @@ std::uint64_t nulMask64(const char* block)
 // token, and notes whether it holds a NUL byte and which runs it splits.
 class TokenCounter {
 public:
-    // The block at `block`, `at` bytes into the text, whose non-blank bytes
-    // are the set bits of `nonBlank`.
-    void add(std::uint64_t nonBlank, const char* block, std::size_t at)
+    // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
+    void add(std::uint64_t nonBlank, const char* block)
     {
-        addBits(nonBlank, at);
+        addBits(nonBlank);
         nulBytes |= nulMask64(block);
     }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
-    const SplitRuns& splitRuns() const { return splits; }
+    // The runs split and their tokens; where the first begins is left to a
+    // look at the text, so that a file of long runs pays two additions for each.
+    SplitRuns splitRuns() const { return {{splitRunCount, 0}, splitTokens}; }
 
 private:
-    void addBits(std::uint64_t tokenBytes, std::size_t at)
+    void addBits(std::uint64_t tokenBytes)
     {
         if (tokenBytes == ~std::uint64_t{0}) {
             run += countingBlockSize;
@@ -86,8 +87,8 @@ private:
         const std::size_t ending = run + lead;
         counted += piecesOf(ending);
         if (ending > maxTokenLength) [[unlikely]] {
-            splits.runs.add(at + lead - ending);
-            splits.tokens += piecesOf(ending);
+            ++splitRunCount;
+            splitTokens += piecesOf(ending);
         }
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
@@ -100,7 +101,8 @@ private:
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
     std::uint64_t nulBytes = 0;
-    SplitRuns splits;
+    std::size_t splitRunCount = 0;
+    std::size_t splitTokens = 0;
 };
 
 // One pass over the text in 64-byte blocks: the edges of the runs, written
@@ -118,20 +120,34 @@ scanEdges(std::string_view text, std::uint64_t* edges)
 {
     TokenCounter counter;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
-    auto scanBlock = [&](const char* block, std::size_t at) {
+    auto scanBlock = [&](const char* block) {
         std::uint64_t nonBlank = ~whiteSpaceMask64(block);
         *edges++ = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
-        counter.add(nonBlank, block, at);
+        counter.add(nonBlank, block);
     };
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
-        scanBlock(text.data() + pos, pos);
+        scanBlock(text.data() + pos);
     std::array<char, countingBlockSize> tail;
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
-    scanBlock(tail.data(), pos);
+    scanBlock(tail.data());
     return counter;
+}
+
+// Where the first run longer than a token begins, byte by byte: asked only
+// of a text that has one, and over only the text before its end.
+std::size_t firstLongRun(std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))
+            start = i + 1;
+        else if (i - start == maxTokenLength)
+            break;
+    }
+    return start;
 }
 
 }  // namespace
@@ -140,5 +156,8 @@ TokenList splitTokenList(std::string_view text)
 {
     TokenList::Edges edges(text.size() / countingBlockSize + 1);
     TokenCounter counter = scanEdges(text, edges.data());
-    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), counter.splitRuns());
+    SplitRuns splits = counter.splitRuns();
+    if (splits.runs.count > 0)
+        splits.runs.firstAt = firstLongRun(text);
+    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), splits);
 }
