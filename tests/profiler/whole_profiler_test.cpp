@@ -111,12 +111,13 @@ const std::vector<Variant> variants{
       {2 * valuesPerBlock, special::quad},
       {3 * valuesPerBlock, special::junk}}},
     {"nan_at_edge", {{2 * valuesPerBlock, special::nan}}},
-    // Texts that the warnings tell of, the blocks around them clean.
+    // Texts that the warnings tell of, the blocks around them clean; a NUL
+    // byte, which no register bit tells of, has every token looked at.
     {"faults_at_edges",
      {{valuesPerBlock - 1, special::junk},
       {valuesPerBlock, special::belowQuad},
-      {2 * valuesPerBlock + 1, special::nulInside},
       {3 * valuesPerBlock + 2, special::junk}}},
+    {"nul_inside", {{2 * valuesPerBlock + 1, special::nulInside}}},
 };
 
 // Files of one shape each: a NaN first, infinities at edges and last, a
