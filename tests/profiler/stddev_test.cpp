@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunStddev,
                              // Double mode up to the square root, which is always binary128.
                              StddevCase{"SmallIntegers", "1 2 3 4 5", "1.581138830084189665999446772216359"},
                              StddevCase{"DecimalFractions", "0.1 0.2 0.3", "0.1"}, StddevCase{"NoSpread", "7 7", "0"},
-                             // The one-pass formula cancels to a tiny negative variance here.
+                             // The one-pass formula cancels to a tiny negative variance here; the values read again are all equal.
                              StddevCase{"CancellationClampedToZero", "0.1 0.1 0.1", "0"},
                              StddevCase{"TwoApart", "2 4", "1.414213562373095048801688724209698"},
                              // Non-numbers count with the value of their numeric prefix, or 0.
