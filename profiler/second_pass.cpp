@@ -1,6 +1,7 @@
 #include "profiler/second_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -25,29 +26,62 @@ int scaleExponent(__float128 sumOfSquares, std::uint64_t count)
     return finiteq(4 * n * n * sumOfSquares) ? 0 : -8256;
 }
 
+// Whether x − c is exact in double: operands of one sign within a factor of
+// two of each other (Sterbenz), or a zero.
+bool subtractsExactly(double x, double c)
+{
+    const double a = std::fabs(x);
+    const double b = std::fabs(c);
+    return a == 0 || b == 0 || (std::signbit(x) == std::signbit(c) && a >= 0.5 * b && a <= 2 * b);
+}
+
 struct Deviations {
-    __float128 center;  // the mean, scaled, or 0 where the first pass's mean is not finite
+    // The mean, scaled, or 0 where the first pass's mean is not finite. Where
+    // every value is a double, the double nearest the mean: no double lies
+    // closer to the mean than it, so Σ(x − center)² stays within twice
+    // Σ(x − mean)², and deviations within a factor of two of it stay in
+    // double, where the accumulation takes its fast routes.
+    __float128 center;
     int exponent;
-    std::vector<Number> block;
+    bool doubleCenter;
+    double centerDouble = static_cast<double>(center);
+    std::vector<Number> block{};
     Number sum{0.0};
     Number sumOfSquares{0.0};
     bool finite = true;
     bool started = false;
     bool allEqual = true;
     __float128 first = 0;
+    bool firstIsDouble = false;  // then firstDouble is its value
+    double firstDouble = 0;
+
+    Number deviation(const Number& value) const
+    {
+        if (doubleCenter && value.prec == PREC::DOUBLE && subtractsExactly(value.dbl, centerDouble))
+            return Number(value.dbl - centerDouble);
+        const __float128 x = valueOf(value);
+        return Number((exponent == 0 ? x : ldexpq(x, exponent)) - center);
+    }
 
     void take(std::span<const Number> values)
     {
+        if (!values.empty() && !started) {
+            first = valueOf(values[0]);
+            firstDouble = static_cast<double>(first);
+            firstIsDouble = static_cast<__float128>(firstDouble) == first;
+            started = true;
+        }
         block.resize(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const __float128 x = valueOf(values[i]);
-            if (!started) {
-                first = x;
-                started = true;
+            const Number& value = values[i];
+            if (value.prec == PREC::DOUBLE) {
+                finite = finite && std::isfinite(value.dbl);
+                allEqual = allEqual && firstIsDouble && value.dbl == firstDouble;
+            } else {
+                finite = finite && finiteq(value.flt128);
+                allEqual = allEqual && value.flt128 == first;
             }
-            finite = finite && finiteq(x);
-            allEqual = allEqual && x == first;
-            block[i] = Number((exponent == 0 ? x : ldexpq(x, exponent)) - center);
+            block[i] = deviation(value);
         }
         if (finite)
             addValuesAndSquares(block, sum, sumOfSquares);
@@ -56,12 +90,14 @@ struct Deviations {
 
 }  // namespace
 
-std::optional<Number> secondPassStddev(const ValueReplay& replay, const Number& mean, const Number& sumOfSquares,
-                                       std::uint64_t count)
+std::optional<Number> secondPassStddev(const ValueReplay& replay, const Number& sum, const Number& mean,
+                                       const Number& sumOfSquares, std::uint64_t count)
 {
     const __float128 m = valueOf(mean);
     const int exponent = scaleExponent(valueOf(sumOfSquares), count);
-    Deviations deviations{finiteq(m) ? ldexpq(m, exponent) : 0, exponent, {}};
+    const bool doubleCenter = sum.prec == PREC::DOUBLE && exponent == 0 && finiteq(m);
+    const __float128 center = !finiteq(m) ? 0 : doubleCenter ? static_cast<double>(m) : ldexpq(m, exponent);
+    Deviations deviations{center, exponent, doubleCenter};
     replay([&deviations](std::span<const Number> values) { deviations.take(values); });
     if (!deviations.finite)
         return std::nullopt;

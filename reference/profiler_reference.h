@@ -133,31 +133,34 @@ inline bool formulaStands(std::size_t count, const Number& sum, const Number& su
     return bound == 0 || (d > 0 && bound <= 1.99e-25Q * d);
 }
 
-// The second look at the values: plain binary128 arithmetic on x − mean,
+// The second look at the values: plain binary128 arithmetic on x − mean (the
+// double nearest it where the sum stayed in double),
 // scaled by 2^-8256 first where 4·N²·Σx² overflows, the sums from 0 in token
 // order, then (Σd² − Σd·(Σd / N)) / (N − 1), never below 0, and its root
 // scaled back. 0 where every value equals the first; nothing where a value
 // is a NaN or an infinity.
-inline std::optional<std::string> secondLookText(const std::vector<std::string>& tokens, const Number& mean,
-                                                 const Number& sumOfSquares)
+inline std::optional<std::string> secondLookText(const std::vector<std::string>& tokens, const Number& sum,
+                                                 const Number& mean, const Number& sumOfSquares)
 {
     const __float128 n = tokens.size();
     const int scale = finiteq(4 * n * n * quadValue(sumOfSquares)) ? 0 : 8256;
-    const __float128 m = finiteq(quadValue(mean)) ? quadValue(mean) : 0;
+    __float128 m = finiteq(quadValue(mean)) ? quadValue(mean) : 0;
+    if (sum.prec == PREC::DOUBLE && scale == 0)
+        m = static_cast<double>(m);  // values all doubles: the double nearest the mean
     std::vector<__float128> values;
     for (const std::string& token : tokens)
         values.push_back(quadValue(number_internal::convertText(token.c_str())));
-    __float128 sum = 0, sumOfSquares2 = 0;
+    __float128 deviations = 0, squares = 0;
     for (__float128 x : values) {
         if (!finiteq(x))
             return std::nullopt;
         const __float128 d = scalbnq(x, -scale) - scalbnq(m, -scale);
-        sum += d;
-        sumOfSquares2 += d * d;
+        deviations += d;
+        squares += d * d;
     }
     if (std::all_of(values.begin(), values.end(), [&](__float128 x) { return x == values.front(); }))
         return Number(0.0).pow(Number(0.5)).toString();
-    __float128 variance = (sumOfSquares2 - sum * (sum / n)) / (n - 1);
+    __float128 variance = (squares - deviations * (deviations / n)) / (n - 1);
     if (!(variance > 0))
         variance = 0;
     const Number root = Number(variance).pow(Number(0.5));
@@ -187,7 +190,7 @@ inline std::string stddevText(const std::vector<std::string>& tokens)
     Number d = mended<std::minus<>>(sumOfSquares, q);
     Number variance = mended<std::divides<>>(d, n1);
     if (!formulaStands(tokens.size(), accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d))
-        if (std::optional<std::string> text = secondLookText(tokens, mean, accumulatedSquares))
+        if (std::optional<std::string> text = secondLookText(tokens, accumulatedSum, mean, accumulatedSquares))
             return *text;
     return variance.pow(Number(0.5)).toString();
 }
