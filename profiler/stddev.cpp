@@ -50,7 +50,8 @@ void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, R
     Number d = exact_double::difference(sums.sumOfSquares, Number(q));
     out.variance = exact_double::quotient(d, n1);
     if (!keepsItsDigits({count, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d})) {
-        if (std::optional<Number> stddev = secondPassStddev(replay, accumulated.sum, out.mean, accumulated.sumOfSquares, count)) {
+        if (std::optional<Number> stddev =
+                secondPassStddev(replay, accumulated.sum, out.mean, accumulated.sumOfSquares, count)) {
             out.stddev = *stddev;
             return;
         }

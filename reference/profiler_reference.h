@@ -18,8 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
