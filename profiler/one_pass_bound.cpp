@@ -50,18 +50,18 @@ constexpr __float128 allowedVarianceError = 1.99e-25Q;
 
 }  // namespace
 
-bool keepsItsDigits(const OnePassTerms& terms)
+OnePassVerdict judgeOnePass(const OnePassTerms& terms)
 {
     const __float128 sum = valueOf(terms.sum);
     const __float128 squares = valueOf(terms.sumOfSquares);
     const __float128 difference = valueOf(terms.difference);
     // Finite values never make a NaN sum: a sum that overflows stays infinite.
     if (isnanq(sum) || isnanq(squares))
-        return true;
+        return {true, 0};
     if (!finiteq(sum) || !finiteq(squares) || !finiteq(difference))
-        return false;
+        return {false, 0};
     const __float128 bound = differenceErrorBound(terms);
-    if (bound == 0)
-        return true;  // every step exact: the difference is Σ(x − mean)² itself
-    return difference > 0 && bound <= allowedVarianceError * difference;
+    const __float128 least = finiteq(bound) && difference > bound ? difference - bound : 0;
+    // A bound of 0: every step exact, the difference is Σ(x − mean)² itself.
+    return {bound == 0 || (difference > 0 && bound <= allowedVarianceError * difference), least};
 }

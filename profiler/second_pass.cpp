@@ -88,15 +88,36 @@ struct Deviations {
     }
 };
 
+// A double next to the mean m of doubles: the multiple of 2^k nearest m, with
+// 2^k the largest power of two within the least root-mean-square deviation,
+// lies within half that deviation of m, which adds at most a quarter to
+// Σ(x − center)², and leaves integers, say, deviations that are small
+// integers. Where 2^k is finer than the doubles near m, or no least
+// deviation is known, the double nearest m: no value lies closer to m.
+double doubleNextToMean(__float128 m, __float128 leastDifference, std::uint64_t count)
+{
+    const double nearest = static_cast<double>(m);
+    const __float128 spread = sqrtq(leastDifference / static_cast<__float128>(count));
+    if (!(spread > 0) || !finiteq(spread))
+        return nearest;
+    const int k = ilogbq(spread);
+    if (nearest != 0 && k < std::ilogb(nearest) - 52)
+        return nearest;
+    const __float128 step = ldexpq(1, k);
+    return static_cast<double>(roundq(m / step) * step);
+}
+
 }  // namespace
 
-std::optional<Number> secondPassStddev(const ValueReplay& replay, const Number& sum, const Number& mean,
-                                       const Number& sumOfSquares, std::uint64_t count)
+std::optional<Number> secondPassStddev(const ValueReplay& replay, const FirstPass& firstPass)
 {
-    const __float128 m = valueOf(mean);
-    const int exponent = scaleExponent(valueOf(sumOfSquares), count);
-    const bool doubleCenter = sum.prec == PREC::DOUBLE && exponent == 0 && finiteq(m);
-    const __float128 center = !finiteq(m) ? 0 : doubleCenter ? static_cast<double>(m) : ldexpq(m, exponent);
+    const std::uint64_t count = firstPass.count;
+    const __float128 m = valueOf(firstPass.mean);
+    const int exponent = scaleExponent(valueOf(firstPass.sumOfSquares), count);
+    const bool doubleCenter = firstPass.sum.prec == PREC::DOUBLE && exponent == 0 && finiteq(m);
+    const __float128 center = !finiteq(m)    ? 0
+                              : doubleCenter ? doubleNextToMean(m, firstPass.leastDifference, count)
+                                             : ldexpq(m, exponent);
     Deviations deviations{center, exponent, doubleCenter};
     replay([&deviations](std::span<const Number> values) { deviations.take(values); });
     if (!deviations.finite)

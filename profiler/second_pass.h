@@ -18,5 +18,12 @@
 // are scaled by a power of two first, which is exact, and the root scaled
 // back, infinite where the deviation is beyond binary128. Values all equal to
 // the first give 0. Nothing where a value is a NaN or an infinity.
-std::optional<Number> secondPassStddev(const ValueReplay& replay, const Number& sum, const Number& mean,
-                                       const Number& sumOfSquares, std::uint64_t count);
+struct FirstPass {
+    std::uint64_t count;
+    const Number& sum;
+    const Number& sumOfSquares;
+    const Number& mean;
+    __float128 leastDifference;  // what Σ(x − mean)² is at least; 0 where nothing is known
+};
+
+std::optional<Number> secondPassStddev(const ValueReplay& replay, const FirstPass& first);

@@ -49,9 +49,10 @@ void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, R
     Number q = exact_double::product(p, out.mean);
     Number d = exact_double::difference(sums.sumOfSquares, Number(q));
     out.variance = exact_double::quotient(d, n1);
-    if (!keepsItsDigits({count, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d})) {
-        if (std::optional<Number> stddev =
-                secondPassStddev(replay, accumulated.sum, out.mean, accumulated.sumOfSquares, count)) {
+    const OnePassVerdict verdict = judgeOnePass({count, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d});
+    if (!verdict.keepsItsDigits) {
+        const FirstPass first{count, accumulated.sum, accumulated.sumOfSquares, out.mean, verdict.leastDifference};
+        if (std::optional<Number> stddev = secondPassStddev(replay, first)) {
             out.stddev = *stddev;
             return;
         }

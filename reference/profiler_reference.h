@@ -109,15 +109,20 @@ inline __float128 quadValue(const Number& x)
 // stands where that is 0, or at most 1.99e-25 of a positive difference (25
 // digits of the root), or where a sum is a NaN; infinite sums or difference
 // do not stand.
-inline bool formulaStands(std::size_t count, const Number& sum, const Number& sumOfSquares,
-                          std::initializer_list<const Number*> formulaSteps, const Number& difference)
+struct Standing {
+    bool stands;
+    __float128 leastDifference;  // difference − bound where positive, else 0
+};
+
+inline Standing formulaStands(std::size_t count, const Number& sum, const Number& sumOfSquares,
+                              std::initializer_list<const Number*> formulaSteps, const Number& difference)
 {
     const __float128 n = count;
     const __float128 s1 = quadValue(sum), s2 = quadValue(sumOfSquares), d = quadValue(difference);
     if (isnanq(s1) || isnanq(s2))
-        return true;
+        return {true, 0};
     if (!finiteq(s1) || !finiteq(s2) || !finiteq(d))
-        return false;
+        return {false, 0};
     const __float128 squares = s2 + n * FLT128_DENORM_MIN;
     __float128 roundings = 0;
     if (sumOfSquares.prec == PREC::FLT128)
@@ -130,23 +135,39 @@ inline bool formulaStands(std::size_t count, const Number& sum, const Number& su
     if (formulaInBinary128)
         roundings += 6 * squares;
     const __float128 bound = roundings * 0x1p-113Q * (1 + 0x1p-20Q);
-    return bound == 0 || (d > 0 && bound <= 1.99e-25Q * d);
+    return {bound == 0 || (d > 0 && bound <= 1.99e-25Q * d), finiteq(bound) && d > bound ? d - bound : 0};
 }
 
-// The second look at the values: plain binary128 arithmetic on x − mean (the
-// double nearest it where the sum stayed in double),
+// Where every value is a double (the sum stayed in double), the center of
+// the second look: the mean rounded to a multiple of the largest power of two
+// not above `spread`, where that is a double; else the double nearest it.
+inline __float128 centerAmongDoubles(__float128 mean, __float128 spread)
+{
+    const double nearest = static_cast<double>(mean);
+    if (spread > 0 && finiteq(spread)) {
+        const __float128 unit = ldexpq(1, ilogbq(spread));
+        const __float128 rounded = roundq(mean / unit) * unit;
+        if (nearest == 0 || unit >= ldexpq(1, std::ilogb(nearest) - 52))
+            return rounded;
+    }
+    return nearest;
+}
+
+// The second look at the values: plain binary128 arithmetic on x − center,
+// the mean or, where every value is a double, centerAmongDoubles,
 // scaled by 2^-8256 first where 4·N²·Σx² overflows, the sums from 0 in token
 // order, then (Σd² − Σd·(Σd / N)) / (N − 1), never below 0, and its root
 // scaled back. 0 where every value equals the first; nothing where a value
 // is a NaN or an infinity.
 inline std::optional<std::string> secondLookText(const std::vector<std::string>& tokens, const Number& sum,
-                                                 const Number& mean, const Number& sumOfSquares)
+                                                 const Number& mean, const Number& sumOfSquares,
+                                                 __float128 leastDifference)
 {
     const __float128 n = tokens.size();
     const int scale = finiteq(4 * n * n * quadValue(sumOfSquares)) ? 0 : 8256;
     __float128 m = finiteq(quadValue(mean)) ? quadValue(mean) : 0;
-    if (sum.prec == PREC::DOUBLE && scale == 0)
-        m = static_cast<double>(m);  // values all doubles: the double nearest the mean
+    if (sum.prec == PREC::DOUBLE && scale == 0 && finiteq(quadValue(mean)))
+        m = centerAmongDoubles(m, sqrtq(leastDifference / n));
     std::vector<__float128> values;
     for (const std::string& token : tokens)
         values.push_back(quadValue(number_internal::convertText(token.c_str())));
@@ -189,8 +210,10 @@ inline std::string stddevText(const std::vector<std::string>& tokens)
     Number q = mended<std::multiplies<>>(p, mean);
     Number d = mended<std::minus<>>(sumOfSquares, q);
     Number variance = mended<std::divides<>>(d, n1);
-    if (!formulaStands(tokens.size(), accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d))
-        if (std::optional<std::string> text = secondLookText(tokens, accumulatedSum, mean, accumulatedSquares))
+    const Standing standing = formulaStands(tokens.size(), accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d);
+    if (!standing.stands)
+        if (std::optional<std::string> text =
+                secondLookText(tokens, accumulatedSum, mean, accumulatedSquares, standing.leastDifference))
             return *text;
     return variance.pow(Number(0.5)).toString();
 }
