@@ -8,6 +8,7 @@
 #include <quadmath.h>
 
 #include "number/add_values_and_squares.h"
+#include "profiler/same_binade_difference.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ struct Deviations {
         if (doubleCenter && value.prec == PREC::DOUBLE && subtractsExactly(value.dbl, centerDouble))
             return Number(value.dbl - centerDouble);
         const __float128 x = valueOf(value);
+        __float128 difference;
+        if (exponent == 0 && sameBinadeDifference(x, center, difference))
+            return Number(difference);
         return Number((exponent == 0 ? x : ldexpq(x, exponent)) - center);
     }
 
