@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -71,13 +72,14 @@ TEST(SameBinadeDifference, GivesTheArithmeticsBitsAtTheEdges)
 
 TEST(SameBinadeDifference, LeavesOtherPairsToTheArithmetic)
 {
-    const __float128 inf = __builtin_infq();
+    const __float128 inf = std::numeric_limits<double>::infinity();
+    const __float128 nan = std::numeric_limits<double>::quiet_NaN();
     __float128 difference = 7;
     for (const auto& [x, c] : {std::pair<__float128, __float128>{1, 2},  // two binades
                                {1, -1},                                  // two signs
                                {0, 0},
                                {inf, inf},
-                               {__builtin_nanq(""), 1},
+                               {nan, 1},
                                {FLT128_DENORM_MIN, FLT128_DENORM_MIN},
                                {fromBits(bitsOf(FLT128_MIN) + 1), FLT128_MIN}}) {  // below the normal range
         EXPECT_FALSE(sameBinadeDifference(x, c, difference));
