@@ -1,6 +1,5 @@
 #include "profiler/second_pass.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -37,11 +36,10 @@ bool subtractsExactly(double x, double c)
 }
 
 struct Deviations {
-    // The mean, scaled, or 0 where the first pass's mean is not finite. Where
-    // every value is a double, the double nearest the mean: no double lies
-    // closer to the mean than it, so Σ(x − center)² stays within twice
-    // Σ(x − mean)², and deviations within a factor of two of it stay in
-    // double, where the accumulation takes its fast routes.
+    // The mean, scaled, or 0 where the first pass's mean is not finite; where
+    // every value is a double, a double next to the mean (doubleNextToMean),
+    // so that the deviations of values within a factor of two of it are
+    // exact doubles, for which the accumulation takes its fast routes.
     __float128 center;
     int exponent;
     bool doubleCenter;
