@@ -69,10 +69,14 @@ StddevRun runPhases(const TokenList& tokens)
 
     const Clock::time_point start = Clock::now();
     Clock::time_point mark = start;
+    TokenAudit audit;
     auto token = tokens.begin();
     for (std::size_t left = tokens.size(); left > 0; left -= std::min(left, block.size())) {
         std::span<Number> values(block.data(), std::min(left, block.size()));
+        const TokenList::Iterator first = token;
+        num_except = 0;  // the conversions below or their faults into it
         token = convertTokens(tokens, token, values);
+        audit.noteBlock(first, values.size());
         const Clock::time_point converted = Clock::now();
         accumulate(values, sums);
         const Clock::time_point accumulated = Clock::now();
@@ -93,6 +97,7 @@ StddevRun runPhases(const TokenList& tokens)
     times.formatting = formatted - formatting;
     times.total = formatted - start;
     run.result = std::move(result);
+    run.faults = audit.faults(tokens);
     return run;
 }
 
