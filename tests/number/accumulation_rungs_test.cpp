@@ -175,38 +175,47 @@ const Number quadTwo = quad(2);
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
+// The edges of the test that a group's squares add to the sum of squares
+// exactly (addedExactly), which both rungs of groups of squares end in.
+std::vector<RungCase> withTheGridEdges(std::vector<RungCase> cases)
+{
+    for (RungCase c : {
+             // Three squares of 1 onto 2^113 - 1: each tie rounds back to 2^113, so
+             // the sum of the group, 2^113 + 2, is not what the steps leave.
+             fromSums("sum_of_squares_reaching_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 113) - 1), 0),
+             fromSums("sum_of_squares_below_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 112) - 1), 3),
+             // The lowest bit of the sum of squares, 2^1, lies in its low word and
+             // sets the grid: 2^114 - 6 and three squares of 4 would be 2^114 + 6,
+             // 115 bits, which the steps round to 2^114 + 4 and one addition to 2^114 + 8.
+             fromSums("low_bit_of_the_sum_of_squares_reaching_2_to_114", repeated(3, Number(2.0)), zero,
+                      quad(ldexpq(1, 114) - 6), 0),
+             fromSums("low_bit_of_the_sum_of_squares_below_2_to_114", repeated(3, Number(2.0)), zero,
+                      quad(ldexpq(1, 113) - 6), 3),
+         })
+        cases.push_back(std::move(c));
+    return cases;
+}
+
 class SquaresExactInDouble : public testing::TestWithParam<RungCase> {};
 TEST_P(SquaresExactInDouble, LeavesWhatTheOperatorsLeave)
 {
     checkCase(squaresExactInDouble, GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(
-    Edges, SquaresExactInDouble,
-    testing::Values(
-        // Three squares of 1 onto 2^113 - 1: each tie rounds back to 2^113, so
-        // the sum of the group, 2^113 + 2, is not what the steps leave.
-        fromSums("sum_of_squares_reaching_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 113) - 1), 0),
-        fromSums("sum_of_squares_below_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 112) - 1), 3),
-        // The lowest bit of the sum of squares, 2^1, lies in its low word and
-        // sets the grid: 2^114 - 6 and three squares of 4 would be 2^114 + 6,
-        // 115 bits, which the steps round to 2^114 + 4 and one addition to 2^114 + 8.
-        fromSums("low_bit_of_the_sum_of_squares_reaching_2_to_114", repeated(3, Number(2.0)), zero,
-                 quad(ldexpq(1, 114) - 6), 0),
-        fromSums("low_bit_of_the_sum_of_squares_below_2_to_114", repeated(3, Number(2.0)), zero,
-                 quad(ldexpq(1, 113) - 6), 3),
-        fromSums("largest_odd_with_an_exact_square", {Number(94906265.0)}, zero, quadTwo, 1),
-        fromSums("next_odd", {Number(94906267.0), Number(1.0)}, zero, quadTwo, 0),
-        fromSums("even_above_it", {Number(94906266.0 * 4)}, zero, quadTwo, 1),
-        fromSums("exponent_510", {Number(0x1p510)}, zero, quad(0x1p1020), 1),
-        fromSums("exponent_511", {Number(0x1p511)}, zero, quad(0x1p1022), 0),
-        fromSums("exponent_minus_510", {Number(0x1p-510)}, zero, quad(0x1p-1020), 1),
-        fromSums("exponent_minus_511", {Number(0x1p-511)}, zero, quad(0x1p-1022), 0),
-        fromSums("zeros", {Number(0.0), Number(-0.0)}, zero, quadTwo, 2),
-        fromSums("zero_sum_of_squares", {Number(1.0)}, zero, quadZero, 0),
-        fromSums("sum_that_rounds", {Number(1.0)}, Number(0x1p53), quadTwo, 0),
-        fromSums("binary128_value", {Number(1.0), quad(0.5)}, zero, quadTwo, 1),
-        fromSums("negative_sum_of_squares", {Number(1.0)}, zero, quad(-2), 0)),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Edges, SquaresExactInDouble,
+                         testing::ValuesIn(withTheGridEdges(
+                             {fromSums("largest_odd_with_an_exact_square", {Number(94906265.0)}, zero, quadTwo, 1),
+                              fromSums("next_odd", {Number(94906267.0), Number(1.0)}, zero, quadTwo, 0),
+                              fromSums("even_above_it", {Number(94906266.0 * 4)}, zero, quadTwo, 1),
+                              fromSums("exponent_510", {Number(0x1p510)}, zero, quad(0x1p1020), 1),
+                              fromSums("exponent_511", {Number(0x1p511)}, zero, quad(0x1p1022), 0),
+                              fromSums("exponent_minus_510", {Number(0x1p-510)}, zero, quad(0x1p-1020), 1),
+                              fromSums("exponent_minus_511", {Number(0x1p-511)}, zero, quad(0x1p-1022), 0),
+                              fromSums("zeros", {Number(0.0), Number(-0.0)}, zero, quadTwo, 2),
+                              fromSums("zero_sum_of_squares", {Number(1.0)}, zero, quadZero, 0),
+                              fromSums("sum_that_rounds", {Number(1.0)}, Number(0x1p53), quadTwo, 0),
+                              fromSums("binary128_value", {Number(1.0), quad(0.5)}, zero, quadTwo, 1),
+                              fromSums("negative_sum_of_squares", {Number(1.0)}, zero, quad(-2), 0)})),
+                         test_support::CaseName());
 
 class ValuesOfOneBinade : public testing::TestWithParam<RungCase> {};
 TEST_P(ValuesOfOneBinade, LeavesWhatTheOperatorsLeave)
@@ -215,21 +224,15 @@ TEST_P(ValuesOfOneBinade, LeavesWhatTheOperatorsLeave)
 }
 INSTANTIATE_TEST_SUITE_P(
     Edges, ValuesOfOneBinade,
-    testing::Values(
-        fromSums("squares_that_round", {Number(100000001.0), Number(100000003.0)}, zero, quadTwo, 2),
-        fromSums("binade_510", {Number(0x1.8p510), Number(0x1p510)}, zero, quad(0x1p1020), 2),
-        fromSums("binade_511", {Number(0x1p511)}, zero, quad(0x1p1022), 0),
-        fromSums("binade_minus_510", {Number(0x1.8p-510)}, zero, quad(0x1p-1020), 1),
-        fromSums("binade_minus_511", {Number(0x1p-511)}, zero, quad(0x1p-1022), 0),
-        fromSums("next_binade", {Number(1.5), Number(2.5), Number(1.25)}, zero, quadTwo, 1),
-        fromSums("sum_of_squares_reaching_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 113) - 1), 0),
-        fromSums("sum_of_squares_below_2_to_113", repeated(3, Number(1.0)), zero, quad(ldexpq(1, 112) - 1), 3),
-        fromSums("low_bit_of_the_sum_of_squares_reaching_2_to_114", repeated(3, Number(2.0)), zero,
-                 quad(ldexpq(1, 114) - 6), 0),
-        fromSums("low_bit_of_the_sum_of_squares_below_2_to_114", repeated(3, Number(2.0)), zero,
-                 quad(ldexpq(1, 113) - 6), 3),
-        fromSums("zero", {Number(0.0)}, zero, quadTwo, 0), fromSums("binary128_value", {quad(0.5)}, zero, quadTwo, 0),
-        fromSums("sum_that_rounds", {Number(1.0)}, Number(0x1p53), quadTwo, 0)),
+    testing::ValuesIn(withTheGridEdges(
+        {fromSums("squares_that_round", {Number(100000001.0), Number(100000003.0)}, zero, quadTwo, 2),
+         fromSums("binade_510", {Number(0x1.8p510), Number(0x1p510)}, zero, quad(0x1p1020), 2),
+         fromSums("binade_511", {Number(0x1p511)}, zero, quad(0x1p1022), 0),
+         fromSums("binade_minus_510", {Number(0x1.8p-510)}, zero, quad(0x1p-1020), 1),
+         fromSums("binade_minus_511", {Number(0x1p-511)}, zero, quad(0x1p-1022), 0),
+         fromSums("next_binade", {Number(1.5), Number(2.5), Number(1.25)}, zero, quadTwo, 1),
+         fromSums("zero", {Number(0.0)}, zero, quadTwo, 0), fromSums("binary128_value", {quad(0.5)}, zero, quadTwo, 0),
+         fromSums("sum_that_rounds", {Number(1.0)}, Number(0x1p53), quadTwo, 0)})),
     test_support::CaseName());
 
 class DoubleValues : public testing::TestWithParam<RungCase> {};
