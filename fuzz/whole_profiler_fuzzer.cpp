@@ -1,6 +1,9 @@
 // The whole profiler against the reference, on the bytes of a file or on a
 // file of one of the users' shapes made from a recipe.
 //
+// The bytes are also handed to the route of a pipe in reads of sizes drawn
+// from the input, and its result and count must be those of the whole file.
+//
 // Input: a first byte below 0x80 makes the whole input the file's bytes.
 // Otherwise the input is a recipe, read from its first bytes so that a few
 // random bytes already make one:
@@ -14,14 +17,19 @@
 // Most recipes make a few dozen or hundred tokens, so that the reference,
 // which converts every token by the general code, stays cheap and the
 // fuzzer makes hundreds of runs a second.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "profiler/stddev.h"
+#include "profiler/streamed_input.h"
 #include "profiler/tokens.h"
 #include "reference/checks.h"
 #include "reference/data_shapes.h"
@@ -111,6 +119,32 @@ std::string fileOf(std::span<const std::uint8_t> input)
     return Recipe(input).file();
 }
 
+// `bytes` in reads of random sizes, most of them short so that the reads cut
+// tokens and long runs, some of them longer than the read the route asks for.
+ReadSome readsOf(const std::string& bytes, std::uint32_t seed)
+{
+    return [&bytes, random = std::mt19937(seed), at = std::size_t{0}](char* into, std::size_t room) mutable {
+        const std::size_t wanted = random() % 8 == 0 ? random() % 100000 : 1 + random() % 80;
+        const std::size_t size = std::min({wanted, room, bytes.size() - at});
+        std::memcpy(into, bytes.data() + at, size);
+        at += size;
+        return static_cast<std::ptrdiff_t>(size);
+    };
+}
+
+void requirePipeAgrees(const std::string& bytes, std::size_t tokens, const std::string& result)
+{
+    KeptInput input(readsOf(bytes, static_cast<std::uint32_t>(std::hash<std::string>{}(bytes))));
+    StddevPasses passes;
+    if (!input.read(passes) || passes.count() != tokens)
+        throw checks::InvariantBroken("invariant broken: the pipe's route counts " + std::to_string(passes.count()) +
+                                      " tokens, the file's " + std::to_string(tokens));
+    const std::string piped = passes.finish(input.replay(), input.waited()).result;
+    if (piped != result)
+        throw checks::InvariantBroken("invariant broken: through a pipe the profiler prints " + piped +
+                                      ", on the file " + result);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -124,5 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result != expected)
         throw checks::InvariantBroken("invariant broken: the profiler prints " + result + ", the reference " +
                                       expected);
+    requirePipeAgrees(bytes, tokens.size(), result);
     return 0;
 }

@@ -42,3 +42,7 @@ private:
     struct stat atMapping {};
     GrowingBuffer readText;
 };
+
+// Whether the file open at `fd` is still as `before` found it: the same size
+// and change time.
+bool sameFileSince(int fd, const struct stat& before);

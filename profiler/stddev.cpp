@@ -1,41 +1,18 @@
 #include "profiler/stddev.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include <quadmath.h>
 
 #include "number/add_values_and_squares.h"
 #include "number/exact_double.h"
 #include "number/number.h"
-#include "number/text_in_buffer.h"
 
 namespace {
-
-struct Sums {
-    Number sum;
-    Number sumOfSquares;
-};
-
-// Converts as many tokens from `token` on as `values` has room for, each with
-// the whole file readable around it; returns where the next block's tokens begin.
-TokenList::Iterator parseValues(const TokenList& tokens, TokenList::Iterator token, std::span<Number> values)
-{
-    for (Number& value : values) {
-        convertTextInBuffer(*token, tokens.text(), value);
-        ++token;
-    }
-    return token;
-}
-
-void accumulate(std::span<Number> values, Sums& sums)
-{
-    addValuesAndSquares(values, sums.sum, sums.sumOfSquares);
-}
 
 // The one-pass formula subtracts two nearly equal sums, so data without spread
 // can come out a few units of the last place below zero; that is rounding
@@ -74,19 +51,24 @@ bool withinRoundingOfZero(const Number& difference, const Number& sumOfSquares, 
 
 // Whether every token's value equals the first one's, as == compares them:
 // -0 equals 0 and a NaN equals nothing, itself included. Copies are compared,
-// since the comparison may promote its operands.
-bool allEqualToFirst(const TokenList& tokens)
+// since the comparison may promote its operands. The comparisons end at the
+// first value that differs, as the conversions cannot.
+bool allEqualToFirst(const ValueReplay& replay)
 {
-    Number first;
-    convertTextInBuffer(*tokens.begin(), tokens.text(), first);
-    for (std::string_view text : tokens) {
-        Number value;
-        convertTextInBuffer(text, tokens.text(), value);
-        Number reference = first;
-        if (!(value == reference))
-            return false;
-    }
-    return true;
+    std::optional<Number> first;
+    bool equal = true;
+    replay([&](std::span<const Number> values) {
+        for (const Number& replayed : values) {
+            if (!equal)
+                return;
+            if (!first)
+                first = replayed;
+            Number value = replayed;
+            Number reference = *first;
+            equal = value == reference;
+        }
+    });
+    return equal;
 }
 
 struct Results {
@@ -101,61 +83,67 @@ struct Results {
 // Data without spread have a variance of exactly 0, which the formula misses
 // by its rounding; the values are looked at again only when the variance lies
 // within that rounding of 0, so that data with spread pay nothing for it.
-void computeStddev(Sums& sums, const TokenList& tokens, Results& out)
+void computeStddev(Number& sum, Number& sumOfSquares, std::uint64_t count, const ValueReplay& replay, Results& out)
 {
-    const std::uint64_t count = tokens.size();
     Number n(static_cast<double>(count));
     Number n1(static_cast<double>(count - 1));
-    out.mean = exact_double::quotient(sums.sum, n);
+    out.mean = exact_double::quotient(sum, n);
     Number p = exact_double::product(n, out.mean);
     Number q = exact_double::product(p, out.mean);
-    Number d = exact_double::difference(sums.sumOfSquares, std::move(q));
+    Number d = exact_double::difference(sumOfSquares, std::move(q));
     out.variance = exact_double::quotient(d, n1);
     clampNegativeToZero(out.variance);
-    if (withinRoundingOfZero(d, sums.sumOfSquares, count) && allEqualToFirst(tokens))
+    if (withinRoundingOfZero(d, sumOfSquares, count) && allEqualToFirst(replay))
         out.variance = Number(0.0);
     out.stddev = out.variance.pow(Number(0.5));
 }
 
-StddevRun runPhases(const TokenList& tokens)
+}  // namespace
+
+StddevPasses::StddevPasses()
+    : sum(0.0), sumOfSquares(0.0), blocks([this](std::span<Number> values) {
+          const Clock::time_point start = Clock::now();
+          addValuesAndSquares(values, sum, sumOfSquares);
+          accumulating += Clock::now() - start;
+      })
 {
+}
+
+StddevRun StddevPasses::finish(const ValueReplay& replay, Clock::duration waited)
+{
+    blocks.finish();
     StddevRun run;
     PhaseTimes& times = run.times;
-    std::vector<Number> block(std::min(valuesPerBlock, tokens.size()));
-    Sums sums{Number(0.0), Number(0.0)};
-
-    const Clock::time_point start = Clock::now();
-    Clock::time_point mark = start;
-    auto token = tokens.begin();
-    for (std::size_t left = tokens.size(); left > 0; left -= std::min(left, block.size())) {
-        std::span<Number> values(block.data(), std::min(left, block.size()));
-        token = parseValues(tokens, token, values);
-        const Clock::time_point converted = Clock::now();
-        accumulate(values, sums);
-        const Clock::time_point accumulated = Clock::now();
-        times.parsing += converted - mark;
-        times.accumulation += accumulated - converted;
-        mark = accumulated;
-    }
     Results results;
     const Clock::time_point computing = Clock::now();
-    computeStddev(sums, tokens, results);
+    computeStddev(sum, sumOfSquares, count(), replay, results);
     const Clock::time_point computed = Clock::now();
     std::string result;
     const Clock::time_point formatting = Clock::now();
     result = results.stddev.toString();
     const Clock::time_point formatted = Clock::now();
 
+    times.parsing = blocks.conversionTime();
+    times.accumulation = accumulating;
     times.compute = computed - computing;
     times.formatting = formatted - formatting;
-    times.total = formatted - start;
+    times.total = formatted - blocks.firstConversion() - waited;
     run.result = std::move(result);
     return run;
 }
 
-}  // namespace
-
 StddevRun runStddev(const TokenList& tokens)
 {
-    return runPhases(tokens);
+    StddevPasses passes;
+    passes.add(tokens);
+    return passes.finish(replayOf(tokens));
+}
+
+ValueReplay replayOf(const TokenList& tokens)
+{
+    return [&tokens](const ValueBlockSink& take) {
+        ValueBlocks blocks(take);
+        blocks.add(tokens);
+        blocks.finish();
+    };
 }

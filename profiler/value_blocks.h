@@ -1,0 +1,51 @@
+// The conversion of tokens into values a block at a time, the same blocks
+// whether the tokens come from one list of the whole input or from many
+// lists of the pieces of it that have arrived.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "number/number.h"
+#include "profiler/tokens.h"
+
+using Clock = std::chrono::steady_clock;
+
+// The values are converted and accumulated this many at a time, through one
+// buffer, so that the memory does not grow with the input.
+inline constexpr std::size_t valuesPerBlock = 16384;
+
+class ValueBlocks {
+public:
+    // Receives each full block of values, and the last one, however short.
+    using Sink = std::function<void(std::span<Number>)>;
+
+    explicit ValueBlocks(Sink sink);
+
+    // Converts every token of `tokens`, the next ones of the input, and
+    // hands on each block it fills.
+    void add(const TokenList& tokens);
+    // Hands on the values of a block not yet full.
+    void finish();
+
+    std::uint64_t count() const { return converted; }
+    // The time of the conversions so far, and when the first one began.
+    Clock::duration conversionTime() const { return converting; }
+    Clock::time_point firstConversion() const { return started; }
+
+private:
+    // Converts as many tokens from `token` on as `values` has room for, each
+    // with the text of `tokens` readable around it.
+    void convert(const TokenList& tokens, TokenList::Iterator& token, std::span<Number> values);
+
+    Sink sink;
+    std::vector<Number> values;
+    std::size_t filled = 0;
+    std::uint64_t converted = 0;
+    Clock::duration converting{};
+    Clock::time_point started{};
+};
