@@ -71,13 +71,11 @@ std::vector<std::string> replayed(const ValueReplay& replay)
     return values;
 }
 
-class StreamedInput : public testing::TestWithParam<StreamCase> {};
-
-TEST_P(StreamedInput, KeptTextGivesTheResultAndValuesOfTheWholeList)
+// What `input` reads and replays is what the list of the whole `text` gives.
+template <typename Input>
+void expectTheWholeList(Input& input, const std::string& text)
 {
-    const std::string& text = GetParam().text;
     const TokenList tokens = splitTokenList(text);
-    KeptInput input(pipeOf(text, 3));
     StddevPasses passes;
     ASSERT_TRUE(input.read(passes));
     EXPECT_EQ(passes.count(), tokens.size());
@@ -86,18 +84,19 @@ TEST_P(StreamedInput, KeptTextGivesTheResultAndValuesOfTheWholeList)
     EXPECT_TRUE(input.unchangedSinceRead());
 }
 
+class StreamedInput : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamedInput, KeptTextGivesTheResultAndValuesOfTheWholeList)
+{
+    KeptInput input(pipeOf(GetParam().text, 3));
+    expectTheWholeList(input, GetParam().text);
+}
+
 TEST_P(StreamedInput, AFileReadOnceGivesTheResultAndValuesOfTheWholeList)
 {
-    const std::string& text = GetParam().text;
-    const TokenList tokens = splitTokenList(text);
-    const int fd = fileOf(text);
+    const int fd = fileOf(GetParam().text);
     ReadOnceFile input(fd);
-    StddevPasses passes;
-    ASSERT_TRUE(input.read(passes));
-    EXPECT_EQ(passes.count(), tokens.size());
-    EXPECT_EQ(replayed(input.replay()), replayed(replayOf(tokens)));
-    EXPECT_EQ(passes.finish(input.replay(), input.waited()).result, runStddev(tokens).result);
-    EXPECT_TRUE(input.unchangedSinceRead());
+    expectTheWholeList(input, GetParam().text);
     close(fd);
 }
 
