@@ -17,6 +17,7 @@
 #include "profiler/report.h"
 #include "profiler/stddev.h"
 #include "profiler/streamed_input.h"
+#include "profiler/token_replay.h"
 #include "profiler/token_stream.h"
 #include "profiler/tokens.h"
 #include "profiler/truncation_guard.h"
@@ -97,7 +98,7 @@ int reportOnMapped(std::FILE* file)
         return 1;
     StddevPasses passes;
     passes.add(tokens);
-    return report(passes, {replayOf(tokens), {}, [&contents] { return contents.unchangedSinceLoad(); }});
+    return report(passes, {replayTokens(tokens), {}, [&contents] { return contents.unchangedSinceLoad(); }});
 }
 
 // Anything else, converted while it is read: nothing is written before its end.

@@ -58,7 +58,3 @@ private:
 
 // Runs every phase over `tokens` (at least two of them).
 StddevRun runStddev(const TokenList& tokens);
-
-// Converts the tokens of `tokens` again, a block at a time; the list has to
-// outlive the replay.
-ValueReplay replayOf(const TokenList& tokens);

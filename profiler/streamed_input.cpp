@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "profiler/file_contents.h"
+#include "profiler/token_replay.h"
 #include "profiler/truncation_guard.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool KeptInput::read(StddevPasses& passes)
 // eighth of a byte for each byte of text, within what the input may take.
 ValueReplay KeptInput::replay() const
 {
-    return [this](const ValueBlockSink& take) { replayOf(splitTokenList(text.text()))(take); };
+    return [this](const ValueBlockSink& take) { replayTokens(splitTokenList(text.text()))(take); };
 }
 
 ReadOnceFile::ReadOnceFile(int fd) : fd(fd)

@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "number/text_in_buffer.h"
+#include "profiler/token_replay.h"
 
 ValueBlocks::ValueBlocks(Sink sink) : sink(std::move(sink)), values(valuesPerBlock) {}
-
-TokenList::Iterator ValueBlocks::convert(const TokenList& tokens, TokenList::Iterator token, std::span<Number> into)
-{
-    for (Number& value : into) {
-        convertTextInBuffer(*token, tokens.text(), value);
-        ++token;
-    }
-    return token;
-}
 
 void ValueBlocks::add(const TokenList& tokens)
 {
@@ -24,7 +15,7 @@ void ValueBlocks::add(const TokenList& tokens)
     for (std::size_t left = tokens.size(); left > 0;) {
         const std::size_t taken = std::min(left, values.size() - filled);
         const Clock::time_point start = Clock::now();
-        token = convert(tokens, token, std::span(values).subspan(filled, taken));
+        token = convertTokens(tokens, token, std::span(values).subspan(filled, taken));
         converting += Clock::now() - start;
         filled += taken;
         converted += taken;

@@ -38,13 +38,6 @@ public:
     Clock::time_point firstConversion() const { return started; }
 
 private:
-    // Converts as many tokens from `token` on as `values` has room for, each
-    // with the text of `tokens` readable around it; returns where the next
-    // ones begin. The iterator is a copy of its own, kept in registers: one
-    // that the stores of the values might alias would be written back for
-    // each token (10 million integers: 3 % more time).
-    static TokenList::Iterator convert(const TokenList& tokens, TokenList::Iterator token, std::span<Number> values);
-
     Sink sink;
     std::vector<Number> values;
     std::size_t filled = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "profiler/stddev.h"
+#include "profiler/token_replay.h"
 #include "profiler/tokens.h"
 #include "tests/support/case_names.h"
 
@@ -79,7 +80,7 @@ void expectTheWholeList(Input& input, const std::string& text)
     StddevPasses passes;
     ASSERT_TRUE(input.read(passes));
     EXPECT_EQ(passes.count(), tokens.size());
-    EXPECT_EQ(replayed(input.replay()), replayed(replayOf(tokens)));
+    EXPECT_EQ(replayed(input.replay()), replayed(replayTokens(tokens)));
     EXPECT_EQ(passes.finish(input.replay(), input.waited()).result, runStddev(tokens).result);
     EXPECT_TRUE(input.unchangedSinceRead());
 }

@@ -60,10 +60,11 @@ std::string repeated(const std::string& text, std::size_t times)
 }
 
 // Every value equal to the first: the formula's rounding leaves a few units
-// of the last place, the answer is 0. Texts of other forms than the first's
-// count as equal when their values are. Then controls that must keep the
-// result the formula gives: a spread, nearly equal values of two precisions,
-// a NaN (equal to nothing), infinities and squares beyond the range.
+// of the last place, the answer is 0, also where the squares overflow. Texts
+// of other forms than the first's count as equal when their values are. Then
+// controls: a spread, nearly equal values of two precisions (read again: the
+// formula's rounding is as large as their deviation, which the second look
+// gets to the last digit), a NaN (equal to nothing) and infinities.
 INSTANTIATE_TEST_SUITE_P(
     NoSpread, KnownResult,
     testing::Values(KnownCase{"FiveTimes", repeated("7.2", 5), "0"},
@@ -77,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownCase{"FractionTextsOfOtherForms", "0.1 0.10 0.100 1e-1 0.01e1 0.1 0.1", "0"},
                     KnownCase{"Spread", repeated("7.2", 4) + "7.3", "0.044721359549995793928183473374608"},
                     KnownCase{"DoubleBesideQuad", "0x1.ccccccccccccdp+2 7.2 7.2",
-                              "0.000000000000000157009245868377506"},
+                              "0.000000000000000102558009940456743"},
                     KnownCase{"NotANumber", "nan nan", "nan"}, KnownCase{"Infinities", "inf inf", "-nan"},
-                    KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "-nan"}),
+                    KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "0"}),
     test_support::CaseName());
 
 using data_shapes::Placement;
