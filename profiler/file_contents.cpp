@@ -55,6 +55,6 @@ bool FileContents::unchangedSinceLoad() const
 bool sameFileSince(int fd, const struct stat& before)
 {
     struct stat now {};
-    return fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+    return fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "profiler/streamed_input.h"
 #include "profiler/token_replay.h"
 #include "profiler/token_stream.h"
+#include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "profiler/truncation_guard.h"
 
@@ -54,12 +56,13 @@ bool tooFewTokens(std::uint64_t count)
 }
 
 // How the text was taken in: how to look at the values again, the time spent
-// waiting for it while the phases ran, and whether it is still that of the
-// file after the last look at it.
+// waiting for it while the phases ran, whether it is still that of the file
+// after the last look at it, and the whole of it for the warnings to quote.
 struct TakenIn {
     ValueReplay replay;
     Clock::duration waited{};
     std::function<bool()> unchanged;
+    std::function<std::string_view()> text;
 };
 
 // The report, once the first pass has seen every token.
@@ -69,11 +72,16 @@ int report(StddevPasses& passes, const TakenIn& input)
     // The conversion was the last look at the text: a change to the file up
     // to here may be in the result.
     if (!input.unchanged())
-        endForLostData();
+        endForChangedFile();
     writeReport(std::cout, run);
     std::cout.flush();
     if (reportedWriteFailure())
         return 1;
+    // The text is asked for only where there is something to quote: a file
+    // too large for memory is then mapped, and read as far as the warnings look.
+    if (!(run.faults == TokenFaults{}))
+        if (const std::string_view text = input.text(); !text.empty())
+            std::fputs(tokenWarnings(run.faults, passes.count(), text).c_str(), stderr);
     // Ends here, without the destructors of the file and its token list: they
     // would hand back piece by piece the memory that the system takes back
     // at once when the process ends.
@@ -98,7 +106,10 @@ int reportOnMapped(std::FILE* file)
         return 1;
     StddevPasses passes;
     passes.add(tokens);
-    return report(passes, {replayTokens(tokens), {}, [&contents] { return contents.unchangedSinceLoad(); }});
+    return report(passes, {replayTokens(tokens),
+                           {},
+                           [&contents] { return contents.unchangedSinceLoad(); },
+                           [&contents] { return contents.text(); }});
 }
 
 // Anything else, converted while it is read: nothing is written before its end.
@@ -115,7 +126,8 @@ int reportOnStreamed(Input& input)
     writeLoaded(std::cout, passes.count());
     if (reportedWriteFailure())
         return 1;
-    return report(passes, {input.replay(), input.waited(), [&input] { return input.unchangedSinceRead(); }});
+    return report(passes, {input.replay(), input.waited(), [&input] { return input.unchangedSinceRead(); },
+                           [&input] { return input.text(); }});
 }
 
 int reportOn(std::FILE* file)

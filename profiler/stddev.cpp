@@ -56,11 +56,15 @@ void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, R
 }  // namespace
 
 StddevPasses::StddevPasses()
-    : sum(0.0), sumOfSquares(0.0), blocks([this](std::span<Number> values) {
-          const Clock::time_point start = Clock::now();
-          addValuesAndSquares(values, sum, sumOfSquares);
-          accumulating += Clock::now() - start;
-      })
+    : sum(0.0),
+      sumOfSquares(0.0),
+      blocks(
+          [this](std::span<Number> values) {
+              const Clock::time_point start = Clock::now();
+              addValuesAndSquares(values, sum, sumOfSquares);
+              accumulating += Clock::now() - start;
+          },
+          ValueBlocks::Audit::faults)
 {
 }
 
@@ -83,8 +87,9 @@ StddevRun StddevPasses::finish(const ValueReplay& replay, Clock::duration waited
     times.accumulation = accumulating;
     times.compute = computed - computing;
     times.formatting = formatted - formatting;
-    times.total = formatted - blocks.firstConversion() - waited;
+    times.total = formatted - blocks.firstConversion() - waited - blocks.auditTime();
     run.result = std::move(result);
+    run.faults = blocks.faults();
     return run;
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "number/number.h"
+#include "profiler/token_audit.h"
 #include "profiler/tokens.h"
 #include "profiler/value_blocks.h"
 #include "profiler/value_replay.h"
 
 // The time of each phase, and from the first conversion to the end of the
-// formatting, less any time spent waiting for input. The conversion and the
+// formatting, less any time spent waiting for input or looking into blocks
+// that hold faults. The conversion and the
 // accumulation run block by block, and each of the two is the sum of its
 // blocks' times.
 struct PhaseTimes {
@@ -26,6 +28,7 @@ struct PhaseTimes {
 struct StddevRun {
     PhaseTimes times;
     std::string result;  // the standard deviation as toString() prints it
+    TokenFaults faults;  // their looking-into left out of the timed phases
 };
 
 // Every phase, for tokens that come in one list or in many: each list is
@@ -38,8 +41,8 @@ public:
     StddevPasses(const StddevPasses&) = delete;
     StddevPasses& operator=(const StddevPasses&) = delete;
 
-    // The next tokens of the input.
-    void add(const TokenList& tokens) { blocks.add(tokens); }
+    // The next tokens of the input, whose text begins at byte `offset` of it.
+    void add(const TokenList& tokens, std::uint64_t offset = 0) { blocks.add(tokens, offset); }
     std::uint64_t count() const { return blocks.count(); }
 
     // Computes and formats the result, with the clock readings around each

@@ -1,6 +1,7 @@
 #include "profiler/streamed_input.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "profiler/file_contents.h"
@@ -11,7 +12,7 @@ namespace {
 
 TokenListSink addingTo(StddevPasses& passes)
 {
-    return [&passes](const TokenList& tokens, std::uint64_t) { passes.add(tokens); };
+    return [&passes](const TokenList& tokens, std::uint64_t offset) { passes.add(tokens, offset); };
 }
 
 // The reads of a file larger than memory. Its pages, read once, would push
@@ -37,14 +38,14 @@ ReadSome readingOnce(int fd)
 
 bool KeptInput::read(StddevPasses& passes)
 {
-    return streamTokens(source, {text, true}, addingTo(passes), waitedTime);
+    return streamTokens(source, {kept, true}, addingTo(passes), waitedTime);
 }
 
 // The text is whole in memory, so one list of all its tokens serves: an
 // eighth of a byte for each byte of text, within what the input may take.
 ValueReplay KeptInput::replay() const
 {
-    return [this](const ValueBlockSink& take) { replayTokens(splitTokenList(text.text()))(take); };
+    return [this](const ValueBlockSink& take) { replayTokens(splitTokenList(kept.text()))(take); };
 }
 
 ReadOnceFile::ReadOnceFile(int fd) : fd(fd)
@@ -68,7 +69,7 @@ ValueReplay ReadOnceFile::replay() const
         Clock::duration notTimed{};
         const TokenListSink converting = [&blocks](const TokenList& tokens, std::uint64_t) { blocks.add(tokens); };
         if (lseek(fd, 0, SEEK_SET) != 0 || !streamTokens(readingOnce(fd), {window, false}, converting, notTimed))
-            endForLostData();
+            endForChangedFile();
         blocks.finish();
     };
 }
@@ -76,4 +77,14 @@ ValueReplay ReadOnceFile::replay() const
 bool ReadOnceFile::unchangedSinceRead() const
 {
     return sameFileSince(fd, atStart);
+}
+
+std::string_view ReadOnceFile::text() const
+{
+    const auto size = static_cast<std::size_t>(atStart.st_size);
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (pages == MAP_FAILED)
+        return {};
+    guardMappedFile(pages, size);
+    return {static_cast<const char*>(pages), size};
 }

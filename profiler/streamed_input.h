@@ -3,6 +3,7 @@
 // and a file larger than memory goes from the disk through the conversion once.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -27,10 +28,11 @@ public:
     Clock::duration waited() const { return waitedTime; }
     // The text is a copy, and stays as it was read.
     bool unchangedSinceRead() const { return true; }
+    std::string_view text() const { return kept.text(); }
 
 private:
     ReadSome source;
-    GrowingBuffer text;
+    GrowingBuffer kept;
     Clock::duration waitedTime{};
 };
 
@@ -52,6 +54,9 @@ public:
 
     // Whether the file is still as it was found, after the last read of it.
     bool unchangedSinceRead() const;
+    // The whole file, mapped: its pages come in from the disk where they are
+    // read. Nothing when it cannot be mapped.
+    std::string_view text() const;
 
 private:
     int fd;

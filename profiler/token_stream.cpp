@@ -1,5 +1,6 @@
 #include "profiler/token_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <poll.h>
@@ -53,14 +54,31 @@ ReadSome readerOf(int fd)
     };
 }
 
-std::size_t completeTokensLength(std::string_view pending)
+std::size_t completeTokensLength(std::string_view pending, std::size_t fresh)
 {
-    for (std::size_t at = pending.size(); at > 0; --at)
+    for (std::size_t at = pending.size(); at > pending.size() - std::min(fresh, pending.size()); --at)
         if (isBlank(pending[at - 1]))
             return at;
-    // One run, and what it holds of whole pieces is complete.
+    return 0;
+}
+
+namespace {
+
+// How much of `pending`, of which the last `fresh` bytes have just come, is
+// handed on: everything at the end of the input; else up to the last white
+// space; else, where the bytes are forgotten once handed on and one run
+// fills more than longestHeldRun, the whole pieces of it.
+std::size_t handedOnLength(std::string_view pending, std::size_t fresh, bool atEnd, bool keep)
+{
+    if (atEnd)
+        return pending.size();
+    const std::size_t complete = completeTokensLength(pending, fresh);
+    if (complete > 0 || keep || pending.size() < longestHeldRun)
+        return complete;
     return pending.size() - pending.size() % maxTokenLength;
 }
+
+}  // namespace
 
 bool streamTokens(const ReadSome& source, StreamedText into, const TokenListSink& take,
                   std::chrono::steady_clock::duration& waited)
@@ -80,7 +98,7 @@ bool streamTokens(const ReadSome& source, StreamedText into, const TokenListSink
             return false;
         text.append(static_cast<std::size_t>(got));
         const std::string_view rest = text.text().substr(pending);
-        const std::size_t complete = got == 0 ? rest.size() : completeTokensLength(rest);
+        const std::size_t complete = handedOnLength(rest, static_cast<std::size_t>(got), got == 0, into.keep);
         if (complete > 0) {
             const TokenList tokens = splitTokenList(rest.substr(0, complete));
             take(tokens, dropped + pending);

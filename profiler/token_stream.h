@@ -2,6 +2,10 @@
 // they are complete: a token is complete once white space follows it or the
 // input has ended, and a run of non-blank bytes is cut into its pieces of
 // maxTokenLength characters from its beginning, whatever the reads made of it.
+// A run is handed on whole, so that each list of tokens knows which runs it
+// splits; only where the bytes are forgotten once handed on does a run longer
+// than longestHeldRun go in stretches of whole pieces, each list counting
+// its own stretch as a run.
 #pragma once
 
 #include <chrono>
@@ -23,10 +27,14 @@ using TokenListSink = std::function<void(const TokenList& tokens, std::uint64_t 
 // The read of a file descriptor, from its current position on.
 ReadSome readerOf(int fd);
 
-// How much of the front of `pending` holds tokens complete whatever comes
-// after it, `pending` beginning where a run of non-blank bytes or one of its
-// pieces begins.
-std::size_t completeTokensLength(std::string_view pending);
+// The most of one run that the reading holds before it hands on its whole
+// pieces, where the bytes handed on are forgotten.
+inline constexpr std::size_t longestHeldRun = std::size_t{1} << 20;
+
+// How much of the front of `pending` ends in white space: up to its last
+// blank byte, looked for among its last `fresh` bytes only (those before
+// them hold none).
+std::size_t completeTokensLength(std::string_view pending, std::size_t fresh);
 
 struct StreamedText {
     GrowingBuffer& text;  // where the bytes are read into

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "number/number.h"
+#include "profiler/token_audit.h"
 #include "profiler/tokens.h"
 
 using Clock = std::chrono::steady_clock;
@@ -24,11 +25,21 @@ public:
     // Receives each full block of values, and the last one, however short.
     using Sink = std::function<void(std::span<Number>)>;
 
-    explicit ValueBlocks(Sink sink);
+    // Whether the tokens are looked at for texts that are not plain numbers:
+    // the first pass's are, those of a second reading are the same tokens.
+    enum class Audit {
+        faults,
+        none
+    };
 
-    // Converts every token of `tokens`, the next ones of the input, and
-    // hands on each block it fills.
-    void add(const TokenList& tokens);
+    explicit ValueBlocks(Sink sink, Audit audit = Audit::none);
+
+    // Converts every token of `tokens`, the next ones of the input, whose
+    // text begins at byte `offset` of it, and hands on each block it fills.
+    // Audited, the register is cleared before each stretch of conversions
+    // and read after it, and the stretches it tells of a fault in are looked
+    // into token by token before the list goes.
+    void add(const TokenList& tokens, std::uint64_t offset = 0);
     // Hands on the values of a block not yet full.
     void finish();
 
@@ -36,6 +47,10 @@ public:
     // The time of the conversions so far, and when the first one began.
     Clock::duration conversionTime() const { return converting; }
     Clock::time_point firstConversion() const { return started; }
+    // What the audit found, its byte offsets those of the input, and the
+    // time it took beside the conversions.
+    const TokenFaults& faults() const { return found; }
+    Clock::duration auditTime() const { return auditing; }
 
 private:
     Sink sink;
@@ -44,4 +59,7 @@ private:
     std::uint64_t converted = 0;
     Clock::duration converting{};
     Clock::time_point started{};
+    bool audited;
+    TokenFaults found;
+    Clock::duration auditing{};
 };

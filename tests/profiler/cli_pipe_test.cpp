@@ -1,6 +1,7 @@
 // The profiler reading its standard input through a pipe, as a user feeds it
 // a decompressed file: the report is that of the same bytes in a file, and
-// nothing of it comes before the input has ended.
+// nothing of it comes before the input has ended; the warnings are those of
+// the file.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -52,20 +53,21 @@ TEST_P(ProfilerPipe, ReportsWhatTheFileGivesAndOnlyAtTheEnd)
     EXPECT_EQ(child.outputSoFar(), "");
     const ChildOutcome piped = child.wait();
     EXPECT_EQ(piped.exitStatus, 0);
-    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.err, onFile.err);  // the same warnings, if any
     const std::size_t tokens = std::stoul(onFile.out.substr(std::string("Loaded ").size()));
     const std::string result = onFile.out.substr(onFile.out.rfind(' ') + 1);
     expectReport(piped.out, tokens, testing::Eq(result.substr(0, result.size() - 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfilerPipe,
-                         testing::Values(PipeCase{"SmallIntegersAByteAtATime", "1 2 3 4 5\n", 1},
-                                         PipeCase{"LongRunsCutByTheWrites",
-                                                  std::string(100, '0') + "2 " + std::string(70, '0') + "4", 9},
-                                         PipeCase{"CancellationNeedsTheText", "0.1 0.1 0.1", 2},
-                                         PipeCase{"ManyBlocks", repeated("3.25 -17 1e-5 nan 400000\n", 20000), 65536},
-                                         PipeCase{"EndsInTheMiddleOfALine", repeated("12.5 7\n", 50000) + "99", 4096}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilerPipe,
+    testing::Values(PipeCase{"SmallIntegersAByteAtATime", "1 2 3 4 5\n", 1},
+                    PipeCase{"LongRunsCutByTheWrites", std::string(100, '0') + "2 " + std::string(70, '0') + "4", 9},
+                    PipeCase{"CancellationNeedsTheText", "0.1 0.1 0.1", 2},
+                    PipeCase{"ManyBlocks", repeated("3.25 -17 1e-5 nan 400000\n", 20000), 65536},
+                    PipeCase{"EndsInTheMiddleOfALine", repeated("12.5 7\n", 50000) + "99", 4096},
+                    PipeCase{"WarnsAsOnTheFile", "x 1\n2 1e5000\n" + repeated("3 4\n", 30000) + "5kg\n", 1000}),
+    test_support::CaseName());
 
 TEST(ProfilerPipeFailure, FewerThanTwoTokensGiveTheMessageAndNoReport)
 {

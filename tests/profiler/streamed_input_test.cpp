@@ -40,6 +40,9 @@ const std::vector<StreamCase> streamCases = {
     {"NoSpreadOverBlocks", repeated("-62.4802", 3 * valuesPerBlock + 5)},
     {"AlmostNoSpreadOverBlocks", repeated("0.1", 2 * valuesPerBlock) + "0.1000000000000001\n"},
     {"SpreadOverBlocks", repeated("123.25 -7 1e300 nan", valuesPerBlock + 3)},
+    {"FaultsAcrossReads", repeated("1.5 2", 40000) + "abc 1e5000 " + std::string(130, '3') + repeated(" 4 x7", 30000) +
+                              std::string("5\0"
+                                          "6 7")},
 };
 
 // `text` handed out in reads of random sizes, as a pipe does.
@@ -72,7 +75,7 @@ std::vector<std::string> replayed(const ValueReplay& replay)
     return values;
 }
 
-// What `input` reads and replays is what the list of the whole `text` gives.
+// What `input` reads, replays and finds is what the list of the whole `text` gives.
 template <typename Input>
 void expectTheWholeList(Input& input, const std::string& text)
 {
@@ -81,8 +84,12 @@ void expectTheWholeList(Input& input, const std::string& text)
     ASSERT_TRUE(input.read(passes));
     EXPECT_EQ(passes.count(), tokens.size());
     EXPECT_EQ(replayed(input.replay()), replayed(replayTokens(tokens)));
-    EXPECT_EQ(passes.finish(input.replay(), input.waited()).result, runStddev(tokens).result);
+    const StddevRun whole = runStddev(tokens);
+    const StddevRun run = passes.finish(input.replay(), input.waited());
+    EXPECT_EQ(run.result, whole.result);
+    EXPECT_EQ(run.faults, whole.faults);
     EXPECT_TRUE(input.unchangedSinceRead());
+    EXPECT_EQ(input.text(), text);  // what the warnings quote
 }
 
 class StreamedInput : public testing::TestWithParam<StreamCase> {};

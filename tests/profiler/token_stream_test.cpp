@@ -26,9 +26,9 @@ struct CompleteCase {
 
 class CompleteTokens : public testing::TestWithParam<CompleteCase> {};
 
-TEST_P(CompleteTokens, EndAtTheLastWhiteSpaceOrTheLastWholePiece)
+TEST_P(CompleteTokens, EndAtTheLastWhiteSpace)
 {
-    EXPECT_EQ(completeTokensLength(GetParam().pending), GetParam().complete);
+    EXPECT_EQ(completeTokensLength(GetParam().pending, GetParam().pending.size()), GetParam().complete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompleteTokens,
@@ -38,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompleteTokens,
                                          CompleteCase{"EveryCLocaleSpaceEnds", "1\v2\f3\r4", 6},
                                          CompleteCase{"HighBytesAreNoSpace", "1 2\xa0", 2},
                                          CompleteCase{"NulIsNoSpace", "1 2\0"s, 2},
-                                         CompleteCase{"ShorterThanAPiece", std::string(62, '7'), 0},
-                                         CompleteCase{"OnePiece", std::string(63, '7'), 63},
-                                         CompleteCase{"TwoPiecesAndABit", std::string(130, '7'), 126}),
+                                         CompleteCase{"ARunOfPiecesMayGoOn", std::string(130, '7'), 0}),
                          test_support::CaseName());
 
 // A source that hands out `text` in reads of the sizes `sizes` gives in turn.
@@ -111,6 +109,21 @@ TEST(StreamTokens, AnyReadsGiveTheTokensOfTheWholeText)
                 EXPECT_EQ(handed.tokens, expected) << "first read " << sizes[0] << ", keep " << keep;
                 EXPECT_TRUE(handed.offsetsRight) << "first read " << sizes[0] << ", keep " << keep;
             }
+    }
+}
+
+// Where the bytes are forgotten once handed on, a run too long to hold goes
+// in stretches of whole pieces; the pieces are those of the whole run.
+TEST(StreamTokens, ARunLongerThanTheReadingHoldsGivesItsPieces)
+{
+    const std::string text =
+        "1 " + std::string(3 * longestHeldRun + 5, '7') + " 2\n" + std::string(longestHeldRun, '8');
+    const TokenList whole = splitTokenList(text);
+    const std::vector<std::string> expected(whole.begin(), whole.end());
+    for (bool keep : {true, false}) {
+        const Handed handed = streamed(text, readsOf(text, {65536, 4097}), keep);
+        EXPECT_EQ(handed.tokens, expected) << "keep " << keep;
+        EXPECT_TRUE(handed.offsetsRight) << "keep " << keep;
     }
 }
 
