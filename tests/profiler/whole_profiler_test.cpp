@@ -1,5 +1,5 @@
 // The whole profiler against its reference, the plain loop of operators with
-// the sums mend, and its warnings against every token looked at: known
+// the exact_double rule, and its warnings against every token looked at: known
 // results, and long files of every shape users feed it, each spanning several
 // blocks, with the texts that change a value's route placed at the blocks'
 // edges.
