@@ -21,13 +21,28 @@ Block load(const char* p)
 }
 
 // The profiler never changes its locale, so "%s" skips exactly the white space
-// of the "C" locale: ' ' and '\t' to '\r'.
-unsigned whiteSpaceMask(Block bytes)
+// of the "C" locale: ' ' and '\t' to '\r'. All ones in each such byte.
+Block whiteSpace(Block bytes)
 {
     __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
     __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, control)));
+    return _mm_or_si128(blank, control);
+}
+
+unsigned whiteSpaceMask(Block bytes)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(whiteSpace(bytes)));
+}
+
+// All ones in each byte that is a digit, '+', '-' or white space. (The
+// signed comparisons put the bytes from 0x80 up below '0'.)
+Block integerTextByte(Block bytes)
+{
+    __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    return _mm_or_si128(_mm_or_si128(digit, sign), whiteSpace(bytes));
 }
 
 unsigned nulMask(Block bytes)
@@ -60,7 +75,8 @@ std::uint64_t nulMask64(const char* block)
 }
 
 // Counts the tokens of a text a 64-byte block at a time, without a branch per
-// token, and notes whether it holds a NUL byte and which runs it splits.
+// token, and notes whether it holds a NUL byte, whether it is all integer
+// text and which runs it splits.
 class TokenCounter {
 public:
     // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
@@ -68,9 +84,12 @@ public:
     {
         addBits(nonBlank);
         nulBytes |= nulMask64(block);
+        for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
+            integerBytes = _mm_and_si128(integerBytes, integerTextByte(load(block + i)));
     }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
+    bool onlyIntegerText() const { return _mm_movemask_epi8(integerBytes) == 0xffff; }
     // The runs split and their tokens; where the first begins is left to a
     // look at the text, so that a file of long runs pays two additions for each.
     SplitRuns splitRuns() const { return {{splitRunCount, 0}, splitTokens}; }
@@ -101,6 +120,7 @@ private:
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
     std::uint64_t nulBytes = 0;
+    Block integerBytes = _mm_set1_epi8(-1);  // all ones in each lane so far all integer text
     std::size_t splitRunCount = 0;
     std::size_t splitTokens = 0;
 };
@@ -159,5 +179,5 @@ TokenList splitTokenList(std::string_view text)
     SplitRuns splits = counter.splitRuns();
     if (splits.runs.count > 0)
         splits.runs.firstAt = firstLongRun(text);
-    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), splits);
+    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), counter.onlyIntegerText(), splits);
 }

@@ -23,7 +23,7 @@ using test_support::PrintTo;
 
 std::string referenceResult(const std::string& text)
 {
-    return profiler_reference::stddevText(profiler_reference::scanTokens(text));
+    return profiler_reference::stddevOfBytes(text);
 }
 
 std::string profilerResult(const std::string& text)
