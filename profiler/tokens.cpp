@@ -39,8 +39,8 @@ unsigned whiteSpaceMask(Block bytes)
 // signed comparisons put the bytes from 0x80 up below '0'.)
 Block integerTextByte(Block bytes)
 {
-    __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
     __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
     return _mm_or_si128(_mm_or_si128(digit, sign), whiteSpace(bytes));
 }

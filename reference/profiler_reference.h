@@ -228,7 +228,8 @@ inline std::string stddevText(const std::vector<std::string>& tokens, bool integ
     Number q = mended<std::multiplies<>>(p, mean);
     Number d = mended<std::minus<>>(sumOfSquares, q);
     Number variance = mended<std::divides<>>(d, n1);
-    const Standing standing = formulaStands(tokens.size(), integerValues, accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d);
+    const Standing standing =
+        formulaStands(tokens.size(), integerValues, accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d);
     if (!standing.stands)
         if (std::optional<std::string> text =
                 secondLookText(tokens, accumulatedSum, mean, accumulatedSquares, standing.leastDifference))

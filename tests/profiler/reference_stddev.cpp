@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: fewer than two tokens\n", argv[0]);
         return 1;
     }
-    std::printf("Sample stddev: %s\n", profiler_reference::stddevText(tokens, profiler_reference::onlyIntegerBytes(bytes)).c_str());
+    std::printf("Sample stddev: %s\n",
+                profiler_reference::stddevText(tokens, profiler_reference::onlyIntegerBytes(bytes)).c_str());
     return 0;
 }
