@@ -30,19 +30,14 @@ Block whiteSpace(Block bytes)
     return _mm_or_si128(blank, control);
 }
 
-unsigned whiteSpaceMask(Block bytes)
+// All ones in each byte that is a digit, '+' or '-'. Adding 0x80 - '0'
+// moves the digits to 0x80 … 0x89, as signed bytes -128 … -119, below every
+// other byte.
+Block digitOrSign(Block bytes)
 {
-    return static_cast<unsigned>(_mm_movemask_epi8(whiteSpace(bytes)));
-}
-
-// All ones in each byte that is a digit, '+', '-' or white space. (The
-// signed comparisons put the bytes from 0x80 up below '0'.)
-Block integerTextByte(Block bytes)
-{
-    __m128i digit =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
     __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
-    return _mm_or_si128(_mm_or_si128(digit, sign), whiteSpace(bytes));
+    return _mm_or_si128(digit, sign);
 }
 
 unsigned nulMask(Block bytes)
@@ -56,12 +51,19 @@ std::size_t piecesOf(std::size_t length)
     return (length + maxTokenLength - 1) / maxTokenLength;
 }
 
-// Bit i stands for byte i of the 64 bytes at `block`.
-std::uint64_t whiteSpaceMask64(const char* block)
+// Bit i stands for byte i of the 64 bytes at `block`. Each byte of
+// `integerText` keeps its ones only while the bytes in its place are digits,
+// signs and white space: a few instructions beside the white space's, where
+// a pass of its own would read the text again.
+std::uint64_t whiteSpaceMask64(const char* block, Block& integerText)
 {
     std::uint64_t blank = 0;
-    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
-        blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
+    for (std::size_t i = 0; i < countingBlockSize; i += blockSize) {
+        const Block bytes = load(block + i);
+        const Block white = whiteSpace(bytes);
+        blank |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(white))} << i;
+        integerText = _mm_and_si128(integerText, _mm_or_si128(white, digitOrSign(bytes)));
+    }
     return blank;
 }
 
@@ -84,9 +86,9 @@ public:
     {
         addBits(nonBlank);
         nulBytes |= nulMask64(block);
-        for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
-            integerBytes = _mm_and_si128(integerBytes, integerTextByte(load(block + i)));
     }
+    // `integerText` as whiteSpaceMask64 left it after the last block.
+    void noteIntegerText(Block integerText) { integerBytes = integerText; }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
     bool onlyIntegerText() const { return _mm_movemask_epi8(integerBytes) == 0xffff; }
@@ -120,7 +122,7 @@ private:
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
     std::uint64_t nulBytes = 0;
-    Block integerBytes = _mm_set1_epi8(-1);  // all ones in each lane so far all integer text
+    Block integerBytes = _mm_set1_epi8(-1);  // ones in each byte whose places held only integer text
     std::size_t splitRunCount = 0;
     std::size_t splitTokens = 0;
 };
@@ -139,9 +141,10 @@ TokenCounter
 scanEdges(std::string_view text, std::uint64_t* edges)
 {
     TokenCounter counter;
+    Block integerText = _mm_set1_epi8(-1);
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
     auto scanBlock = [&](const char* block) {
-        std::uint64_t nonBlank = ~whiteSpaceMask64(block);
+        std::uint64_t nonBlank = ~whiteSpaceMask64(block, integerText);
         *edges++ = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
         counter.add(nonBlank, block);
@@ -153,6 +156,7 @@ scanEdges(std::string_view text, std::uint64_t* edges)
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
     scanBlock(tail.data());
+    counter.noteIntegerText(integerText);
     return counter;
 }
 
