@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -64,7 +65,8 @@ Bits quadBitsOf(const Number& x)
     if (exponent == 0 || exponent == 0x7ff)
         return bitsOf(x.to_flt128());
     const Bits sign = Bits{bits >> 63} << 127;
-    return sign | (Bits(exponent - 1023 + exponentBias) << fractionBits) | (Bits{bits & doubleFractionMask} << widening);
+    return sign | (Bits(exponent - 1023 + exponentBias) << fractionBits) |
+           (Bits{bits & doubleFractionMask} << widening);
 }
 
 __float128 valueOf(const Number& x)
@@ -150,8 +152,7 @@ bool addedWithoutRounding(const Number& sum, const DeviationTotals& totals, int 
 // is at 2^lowestSquareBit and no partial sum rounds: all of them are
 // multiples of the lower of the lowest bits, no larger than the last since no
 // square is negative, and the last is below 2^113 of those.
-bool squaresAddedExactly(__float128 sumOfSquares, Bits squares, int squareScale, int lowestSquareBit,
-                         __float128& grown)
+bool squaresAddedExactly(__float128 sumOfSquares, Bits squares, int squareScale, int lowestSquareBit, __float128& grown)
 {
     const int grid = sumOfSquares == 0 ? lowestSquareBit : std::min(lowestBit(sumOfSquares), lowestSquareBit);
     __int128 previous = 0;
@@ -196,6 +197,8 @@ bool addDoubles(std::span<const Number> values, double center, int scale, std::u
         magnitudes |= magnitude;
         differences |= bits ^ firstBits;
     }
+    if (std::signbit(center))
+        totals.total = -totals.total;  // the significands' difference is |x| − |center|
     __float128 newSum = 0;
     __float128 newSumOfSquares = valueOf(sumOfSquares);
     if (!addedWithoutRounding(sum, totals, scale, newSum))
@@ -244,7 +247,9 @@ QuadBlock addQuads(std::span<const Number> values, Bits centerBits, Bits firstBi
     }
     squaresSignificand = significand;
     const Bits largest = Bits{1} << (64 + bitLength(highMagnitudes));
-    return {true, {total, largest * values.size()}, lookForEqualValues && differences == 0};
+    // The significands' difference is |x| − |center|.
+    const __int128 signedTotal = (centerBits >> 127) != 0 ? -total : total;
+    return {true, {signedTotal, largest * values.size()}, lookForEqualValues && differences == 0};
 }
 
 }  // namespace
@@ -273,9 +278,8 @@ bool addOneBinadeDeviations(std::span<const Number> values, __float128 center, _
     SquareSum squares(previousSquares, scale);
     Bits squaresSignificand = previousSquares.significand;
     const Bits firstBits = bitsOf(first);
-    QuadBlock block = allEqualToFirst
-                          ? addQuads<true>(values, centerBits, firstBits, squares, squaresSignificand)
-                          : addQuads<false>(values, centerBits, firstBits, squares, squaresSignificand);
+    QuadBlock block = allEqualToFirst ? addQuads<true>(values, centerBits, firstBits, squares, squaresSignificand)
+                                      : addQuads<false>(values, centerBits, firstBits, squares, squaresSignificand);
     __float128 newSum = 0;
     if (!block.taken || !addedWithoutRounding(sum, block.totals, scale, newSum))
         return false;
