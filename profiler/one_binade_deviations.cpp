@@ -190,7 +190,8 @@ bool addDoubles(std::span<const Number> values, double center, int scale, std::u
         if (bits >> doubleFractionBits != binade)
             return false;
         const std::int64_t k = static_cast<std::int64_t>(bits & doubleFractionMask) - centerFraction;
-        const auto magnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
+        const auto flips = static_cast<std::uint64_t>(k >> 63);  // as magnitudeOf
+        const std::uint64_t magnitude = (static_cast<std::uint64_t>(k) ^ flips) - flips;
         totals.total += k;
         totals.magnitudes += magnitude;
         squares += Bits{magnitude} * magnitude;

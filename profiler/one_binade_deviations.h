@@ -6,20 +6,18 @@
 
 #include "number/number.h"
 
-// The deviations d = x − center of a block of values with the center's sign
-// and binade are exact: d = k · 2^scale with an integer k, the difference of
-// the significands. addOneBinadeDeviations gives `sum` and `sumOfSquares` the values that
-//
-//     for each x: deviation d (exact); addValuesAndSquares over the d's
-//
-// leaves them, every step of which is the exact result rounded to binary128
-// (a double step that would round goes to binary128): Σd as an integer,
-// where the bound on its partial sums shows that none of them rounds, and
-// Σd² with each square and each sum rounded to nearest on integers (or, for
-// doubles, an integer sum that shows itself exact). The sums come back in
-// binary128 mode, with those values. False, with nothing changed, for any
-// other block: a value of another sign or binade, a NaN or an infinity, a
-// sum that is not on the grid or would round.
-// `allEqualToFirst` is and-ed with whether every value equals `first`.
+// The deviations d = x − center of values with the center's sign and
+// binade are exact, d = ±k · 2^scale with k the difference of the
+// significands, and so is every step that the second look's general code
+// takes with them (a deviation, then addValuesAndSquares over a block of
+// them) the exact result rounded to binary128. This gives `sum` and
+// `sumOfSquares` the values that those steps leave, in binary128 mode: Σd as
+// an integer, where a bound on its partial sums shows that none of them
+// rounds, and Σd² with each square and each sum rounded to nearest on
+// integers (for doubles, an integer sum that shows itself exact). False,
+// with nothing changed, for any other block: a value of another sign or
+// binade (a NaN, an infinity, a zero), a sum off the deviations' grid or
+// one that could round. `allEqualToFirst` is and-ed with whether every value
+// equals `first`.
 bool addOneBinadeDeviations(std::span<const Number> values, __float128 center, __float128 first, Number& sum,
                             Number& sumOfSquares, bool& allEqualToFirst);

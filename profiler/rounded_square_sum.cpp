@@ -23,12 +23,7 @@ void roundToNearest(Bits& kept, int& exponent, Bits rest, int dropped)
 // The square of a nonzero magnitude below 2^112, rounded to 113 bits.
 WideFloat roundedSquare(Bits magnitude, int scale)
 {
-    const auto high = static_cast<std::uint64_t>(magnitude >> 64);
-    const auto low = static_cast<std::uint64_t>(magnitude);
-    const Bits lowSquare = Bits{low} * low;
-    const Bits middle = (Bits{high} * low) << 1;  // below 2^113
-    const Bits bottom = lowSquare + (middle << 64);
-    const Bits top = Bits{high} * high + (middle >> 64) + static_cast<Bits>(bottom < lowSquare);
+    const auto [top, bottom] = exactSquare(magnitude);
     const int length = top != 0 ? 128 + bitLength(top) : bitLength(bottom);
     if (length <= significandBits)
         return {bottom << (significandBits - length), 2 * scale - (significandBits - length)};

@@ -1,6 +1,6 @@
 // A running binary128 sum of binary128 squares, computed on integers: the
-// second look adds one square a value, and the software arithmetic took
-// some 20 ns for each.
+// second look adds one square a value, and its accumulation in the software
+// arithmetic took some 20 ns a value.
 #pragma once
 
 #include <bit>
@@ -21,6 +21,23 @@ inline int bitLength(unsigned __int128 value)
     return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
 }
 
+// The square of a magnitude below 2^112, exactly: top · 2^128 + bottom.
+struct WideSquare {
+    unsigned __int128 top;
+    unsigned __int128 bottom;
+};
+
+[[gnu::always_inline]] inline WideSquare exactSquare(unsigned __int128 magnitude)
+{
+    using Bits = unsigned __int128;
+    const auto high = static_cast<std::uint64_t>(magnitude >> 64);
+    const auto low = static_cast<std::uint64_t>(magnitude);
+    const Bits lowSquare = Bits{low} * low;
+    const Bits middle = (Bits{high} * low) << 1;  // below 2^113
+    const Bits bottom = lowSquare + (middle << 64);
+    return {Bits{high} * high + (middle >> 64) + static_cast<Bits>(bottom < lowSquare), bottom};
+}
+
 // sum += x * x in binary128 for x = k · 2^scale, 0 < |k| < 2^112: the square
 // rounded first and the sum after, each to nearest with ties to even. No
 // overflow or underflow is looked for: the caller keeps the exponents inside
@@ -35,6 +52,7 @@ void addRoundedSquare(WideFloat& sum, unsigned __int128 magnitude, int scale);
 // midpoint of that last place: the route takes the steps clear of such a
 // midpoint that leave the sum in its binade, and the reference the others
 // (about one in 2^guard, besides the first ones of a sum).
+//
 // The caller keeps the significand of the sum in a local of its own, so that
 // it stays in a register along a loop: add() returns it grown, and sum()
 // gives the whole sum back.
@@ -44,13 +62,7 @@ public:
 
     [[gnu::always_inline]] unsigned __int128 add(unsigned __int128 significand, unsigned __int128 magnitude)
     {
-        const auto high = static_cast<std::uint64_t>(magnitude >> 64);
-        const auto low = static_cast<std::uint64_t>(magnitude);
-        // The exact square, top · 2^128 + bottom.
-        const Bits lowSquare = Bits{low} * low;
-        const Bits middle = (Bits{high} * low) << 1;  // below 2^113
-        const Bits bottom = lowSquare + (middle << 64);
-        const Bits top = Bits{high} * high + (middle >> 64) + static_cast<Bits>(bottom < lowSquare);
+        const auto [top, bottom] = exactSquare(magnitude);
         const Bits rest = bottom & lastPlaceMask_;
         const Bits quotient = (top << (128 - lastPlace_)) | (bottom >> lastPlace_);
         const Bits grown = significand + quotient + static_cast<Bits>(rest > half_);

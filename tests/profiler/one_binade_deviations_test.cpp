@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -226,11 +227,11 @@ TEST(OneBinadeDeviations, OtherBlocksAreLeftAlone)
 {
     const __float128 center = 1000000.2Q;
     const std::vector<std::vector<Number>> blocks = {
-        {Number(1000000.1Q), Number(-1000000.1Q)},         // another sign
-        {Number(1000000.1Q), Number(1048576.5Q)},          // another binade
-        {Number(1000000.1Q), Number(__builtin_nanq(""))},  // not a number
-        {Number(1000000.1Q), Number(__builtin_infq())},    // infinite
-        {Number(1000000.1Q), Number(0.0)},                 // zero
+        {Number(1000000.1Q), Number(-1000000.1Q)},                               // another sign
+        {Number(1000000.1Q), Number(1048576.5Q)},                                // another binade
+        {Number(1000000.1Q), Number(std::numeric_limits<double>::quiet_NaN())},  // not a number
+        {Number(1000000.1Q), Number(std::numeric_limits<double>::infinity())},   // infinite
+        {Number(1000000.1Q), Number(0.0)},                                       // zero
     };
     for (const std::vector<Number>& values : blocks) {
         Number sum(5.0Q);
