@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,6 +264,9 @@ inline constexpr std::string_view squareOverflows = "0x1p600";
 inline constexpr std::string_view squareUnderflows = "0x1p-600";
 inline constexpr std::string_view beyondDouble = "1e400";
 inline constexpr std::string_view junk = "12abc";
+inline constexpr std::string_view beyondQuad = "1e5000";   // counts as infinity
+inline constexpr std::string_view belowQuad = "-1e-5000";  // counts as -0
+inline constexpr std::string_view nulInside{"7\0x", 3};    // reads as 7
 }  // namespace special
 
 inline constexpr std::array specials{
@@ -277,6 +281,9 @@ inline constexpr std::array specials{
     special::squareUnderflows,
     special::beyondDouble,
     special::junk,
+    special::beyondQuad,
+    special::belowQuad,
+    special::nulInside,
 };
 
 struct Placement {
@@ -334,10 +341,14 @@ inline std::string shapedFile(const Shape& shape, std::uint64_t seed, std::size_
     return text;
 }
 
-inline const Shape* shapeNamed(std::string_view name)
+// The row of that name; an unknown name throws, so that a test or a tool
+// that asks for a renamed row stops with the name it asked for.
+inline const Shape& shapeNamed(std::string_view name)
 {
     auto found = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == name; });
-    return found == shapes.end() ? nullptr : &*found;
+    if (found == shapes.end())
+        throw std::invalid_argument("no data shape is named " + std::string(name));
+    return *found;
 }
 
 }  // namespace data_shapes

@@ -1,7 +1,8 @@
 // The whole profiler against its reference, the plain loop of operators with
-// the sums mend: known results, and long files of every shape users feed it,
-// each spanning several blocks, with the texts that change a value's route
-// placed at the blocks' edges.
+// the exact_double rule, and its warnings against every token looked at: known
+// results, and long files of every shape users feed it, each spanning several
+// blocks, with the texts that change a value's route placed at the blocks'
+// edges.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "profiler/stddev.h"
+#include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "reference/data_shapes.h"
 #include "reference/profiler_reference.h"
+#include "reference/token_faults_reference.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -109,6 +112,13 @@ const std::vector<Variant> variants{
       {2 * valuesPerBlock, special::quad},
       {3 * valuesPerBlock, special::junk}}},
     {"nan_at_edge", {{2 * valuesPerBlock, special::nan}}},
+    // Texts that the warnings tell of, the blocks around them clean; a NUL
+    // byte, which no register bit tells of, has every token looked at.
+    {"faults_at_edges",
+     {{valuesPerBlock - 1, special::junk},
+      {valuesPerBlock, special::belowQuad},
+      {3 * valuesPerBlock + 2, special::junk}}},
+    {"nul_inside", {{2 * valuesPerBlock + 1, special::nulInside}}},
 };
 
 // Files of one shape each: a NaN first, infinities at edges and last, a
@@ -123,7 +133,7 @@ const std::vector<std::pair<std::string_view, Variant>> singleFiles{
 
 struct ShapedCase {
     std::string name;
-    const data_shapes::Shape* shape;
+    std::string_view shapeName;  // looked up in the test, which an unknown name fails
     const Variant* variant;
 };
 
@@ -132,20 +142,27 @@ std::vector<ShapedCase> shapedCases()
     std::vector<ShapedCase> cases;
     for (const data_shapes::Shape& shape : data_shapes::shapes)
         for (const Variant& variant : variants)
-            cases.push_back({std::string(shape.name) + "_" + std::string(variant.name), &shape, &variant});
+            cases.push_back({std::string(shape.name) + "_" + std::string(variant.name), shape.name, &variant});
     for (const auto& [shapeName, variant] : singleFiles)
-        cases.push_back(
-            {std::string(shapeName) + "_" + std::string(variant.name), data_shapes::shapeNamed(shapeName), &variant});
+        cases.push_back({std::string(shapeName) + "_" + std::string(variant.name), shapeName, &variant});
     return cases;
 }
 
 class ShapedFile : public testing::TestWithParam<ShapedCase> {};
 
+// The result, and the faults found in the blocks that raised a bit, against
+// those of every token looked at.
 TEST_P(ShapedFile, ProfilerPrintsWhatTheReferenceGives)
 {
     const ShapedCase& c = GetParam();
-    const std::string text = data_shapes::shapedFile(*c.shape, seed, fileTokens, c.variant->placements);
-    EXPECT_EQ(profilerResult(text), referenceResult(text));
+    const std::string text =
+        data_shapes::shapedFile(data_shapes::shapeNamed(c.shapeName), seed, fileTokens, c.variant->placements);
+    const StddevRun run = runStddev(splitTokenList(text));
+    EXPECT_EQ(run.result, referenceResult(text));
+    const TokenFaults expected = profiler_reference::tokenFaults(text);
+    const std::size_t tokens = splitTokenList(text).size();
+    EXPECT_EQ(run.faults, expected) << tokenWarnings(run.faults, tokens, text) << "against\n"
+                                    << tokenWarnings(expected, tokens, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapedFile, testing::ValuesIn(shapedCases()), test_support::CaseName());
