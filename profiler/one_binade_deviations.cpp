@@ -9,6 +9,7 @@
 #include <quadmath.h>
 
 #include "profiler/rounded_square_sum.h"
+#include "profiler/value_blocks.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr int infinityExponent = 0x7fff;
 constexpr int largestCenterExponent = 8000;
 // Up to it, the sums of the deviations' magnitudes and of the doubles' squares fit in 128 bits.
 constexpr std::size_t largestBlock = std::size_t{1} << 14;
+static_assert(valuesPerBlock <= largestBlock, "the replay's blocks would all take the general code");
 constexpr int largestDoubleExponent = 1022;
 
 constexpr int doubleFractionBits = 52;
