@@ -63,6 +63,24 @@ public:
     [[gnu::always_inline]] unsigned __int128 add(unsigned __int128 significand, unsigned __int128 magnitude)
     {
         const auto [top, bottom] = exactSquare(magnitude);
+        if (highLastPlace_) {
+            // The same on the high words: the sum's last place at 2^(64 + shift),
+            // half of it and the reach at the high word's bits shift − 1 and
+            // shift − guard − 1; a rest near enough to half in its high word
+            // goes to the reference, whatever its low word.
+            const auto word = [](Bits value, int index) { return static_cast<std::uint64_t>(value >> (64 * index)); };
+            const int shift = lastPlace_ - 64;
+            const std::uint64_t restHigh = word(bottom, 1) & ((std::uint64_t{1} << shift) - 1);
+            const Bits quotient = (Bits{(word(top, 0) >> shift) | (word(top, 1) << (64 - shift))} << 64) |
+                                  ((word(bottom, 1) >> shift) | (word(top, 0) << (64 - shift)));
+            const std::uint64_t halfHigh = std::uint64_t{1} << (shift - 1);
+            const std::uint64_t reachHigh = std::uint64_t{1} << (shift - guard - 1);
+            const Bits grown = significand + quotient + static_cast<Bits>(restHigh >= halfHigh);
+            if (top < topLimit_ && restHigh - (halfHigh - reachHigh - 1) > 2 * reachHigh + 1 && grown < limit)
+                [[likely]]
+                return grown;
+            return addByReference(significand, magnitude);
+        }
         const Bits rest = bottom & lastPlaceMask_;
         const Bits quotient = (top << (128 - lastPlace_)) | (bottom >> lastPlace_);
         const Bits grown = significand + quotient + static_cast<Bits>(rest > half_);
@@ -98,6 +116,7 @@ private:
         const bool open = significand != 0 && lastPlace_ >= 15 + guard && lastPlace_ < 128;
         if (!open)
             lastPlace_ = 64;  // keeps the route's shifts defined
+        highLastPlace_ = open && lastPlace_ > 64 + guard;
         topLimit_ = open ? Bits{1} << (lastPlace_ - guard - 15) : 0;
         lastPlaceMask_ = (Bits{1} << lastPlace_) - 1;
         half_ = Bits{1} << (lastPlace_ - 1);
@@ -109,6 +128,7 @@ private:
     int exponent_;
     int scale_;
     int lastPlace_ = 64;
+    bool highLastPlace_ = false;  // then the route looks only at the high words of the rest
     Bits topLimit_ = 0;
     Bits lastPlaceMask_ = 0;
     Bits half_ = 0;

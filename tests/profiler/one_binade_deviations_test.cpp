@@ -98,16 +98,19 @@ TEST(RoundedSquareSum, SumsNearMidpointsAreTheArithmetics)
     std::mt19937_64 random(13);
     const int scale = -50;
     for (int length : {60, 70, 90, 111}) {
-        const WideFloat start{randomBits(random, 113), 2 * scale + 2 * length - 101};
-        __float128 expected = fromWide(start);
-        SquareSum sum(start, scale);
-        Bits significand = start.significand;
-        for (int i = 0; i < 20000; ++i) {
-            const Bits magnitude = randomBits(random, length);
-            addSquare(expected, magnitude, scale);
-            significand = sum.add(significand, magnitude);
+        // Many short sums, each from a start whose last place keeps that distance.
+        for (int run = 0; run < 100; ++run) {
+            const WideFloat start{randomBits(random, 113), 2 * scale + 2 * length - 101};
+            __float128 expected = fromWide(start);
+            SquareSum sum(start, scale);
+            Bits significand = start.significand;
+            for (int i = 0; i < 2000; ++i) {
+                const Bits magnitude = randomBits(random, length);
+                addSquare(expected, magnitude, scale);
+                significand = sum.add(significand, magnitude);
+            }
+            ASSERT_TRUE(bitsOf(fromWide(sum.sum(significand))) == bitsOf(expected)) << length << " " << run;
         }
-        EXPECT_TRUE(bitsOf(fromWide(sum.sum(significand))) == bitsOf(expected)) << length;
     }
     for (int lastPlace : {31, 41, 61}) {
         const WideFloat start{randomBits(random, 113), 2 * scale + lastPlace};
