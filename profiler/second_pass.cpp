@@ -74,6 +74,8 @@ struct Deviations {
             firstIsDouble = static_cast<__float128>(firstDouble) == first;
             started = true;
         }
+        // The same sums on integers, where the block allows it: the steps
+        // below cost some 20 ns a value in the software arithmetic.
         if (finite && exponent == 0 && addOneBinadeDeviations(values, center, first, sum, sumOfSquares, allEqual))
             return;
         block.resize(values.size());
