@@ -7,6 +7,7 @@
 // the cost of the loop and the store without any conversion.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -99,6 +100,17 @@ Number throughGeneralConversion(const std::string& text)
     return convertText(text.c_str());
 }
 
+// Not a route of the project: the C++ library's conversion into double on the
+// same texts, the speed of a double parser for scale. A sign in front is
+// skipped as std::from_chars takes none but '-'.
+Number throughFromCharsDouble(const std::string& text)
+{
+    const char* begin = text.data() + (text[0] == '+');
+    double value = 0;
+    std::from_chars(begin, text.data() + text.size(), value);
+    return Number(value);
+}
+
 // No conversion: what the loop, the call and the store cost by themselves.
 Number storeOnly(const std::string& text)
 {
@@ -165,6 +177,11 @@ CONVERSION_BENCHMARKS(largeExponent, data_shapes::writeHugeExponent);
 CONVERSION_BENCHMARKS(smallExponent, data_shapes::writeTinyExponent);
 CONVERSION_BENCHMARKS(digits35to40, data_shapes::writeLongDecimal);
 CONVERSION_BENCHMARKS(integer70, data_shapes::writeSeventyDigitInteger);
+CONVERSION_BENCHMARKS(scientific, data_shapes::writeScientific);
+CONVERSION_BENCHMARKS(variedScientific, data_shapes::writeVariedScientific);
+BENCHMARK_CAPTURE(convert, scientific_fromCharsDouble, data_shapes::writeScientific, throughFromCharsDouble);
+BENCHMARK_CAPTURE(convert, variedScientific_fromCharsDouble, data_shapes::writeVariedScientific,
+                  throughFromCharsDouble);
 CONVERSION_BENCHMARKS(interleaved, data_shapes::writeInterleaved);
 CONVERSION_BENCHMARKS(generalOnly, generalOnly);
 

@@ -11,6 +11,7 @@
 #include "number/shortcuts/conversion_result.h"
 #include "number/shortcuts/decimal_text_scan.h"
 #include "number/shortcuts/enabled.h"
+#include "number/shortcuts/scientific_of_nineteen_digits.h"
 #include "number/shortcuts/window_reader.h"
 #include "number/text_in_buffer.h"
 
@@ -32,6 +33,8 @@ namespace {
         if (convertWindow(begin, end, negative, out))
             return true;
     }
+    if (convertScientificOfNineteenDigits(begin, end, negative, readable, out))
+        return true;
     return convertTextShortcut(text, out);
 }
 
