@@ -26,6 +26,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -35,6 +36,7 @@
 #include "number/shortcuts/decimal_text_scan.h"
 #include "number/shortcuts/eight_digits.h"
 #include "number/shortcuts/powers_of_ten.h"
+#include "number/shortcuts/window_reader.h"
 
 namespace number_internal {
 
@@ -82,17 +84,55 @@ ByteKinds kindsBefore(const char* end)
             lower.exponentMarks | upper.exponentMarks << 16};
 }
 
-// The value of the `count` (0 to 16) digits that end at `end`, with 16 bytes
-// readable up to it: the bytes ahead of them taken as zeros.
-std::uint64_t digitsBefore(const char* end, long count)
+// The digit values of the `count` (0 to 16) digits that end at `end`, with
+// 16 bytes readable up to it, the bytes ahead of them taken as zeros.
+__m128i digitValuesBefore(const char* end, long count)
 {
-    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - partBytes));
-    __m128i ahead = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(partBytes - count)), positions);
-    __m128i values = _mm_andnot_si128(ahead, _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
-    auto leading = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
-    auto trailing = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(values, values)));
-    return combineEightDigitValues(leading) * powersOfTen[8] + combineEightDigitValues(trailing);
+    return _mm_andnot_si128(firstBytes(partBytes - count), _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
+}
+
+// The 16-bit values of the digit pairs of 16 digit values, the first byte
+// the highest digit: the even bytes times 10 plus the odd ones.
+__m128i digitPairs(__m128i values)
+{
+    __m128i high = _mm_and_si128(values, _mm_set1_epi16(0xff));
+    return _mm_add_epi16(_mm_mullo_epi16(high, _mm_set1_epi16(10)), _mm_srli_epi16(values, 8));
+}
+
+// The integers that two runs of up to 16 digits stand for, from their digit
+// values, combined side by side in vector registers: pairs, then groups of
+// four with one multiply-add, then groups of eight with another, where the
+// word arithmetic of eight_digits.h takes each run alone in about twice the
+// instructions.
+struct TwoRuns {
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+TwoRuns combineTwoRuns(__m128i first, __m128i second)
+{
+    const __m128i hundredAndOne = _mm_set1_epi32(1 << 16 | 100);
+    const __m128i tenThousandAndOne = _mm_set1_epi32(1 << 16 | 10000);
+    __m128i fours = _mm_packs_epi32(_mm_madd_epi16(digitPairs(first), hundredAndOne),
+                                    _mm_madd_epi16(digitPairs(second), hundredAndOne));
+    __m128i eights = _mm_madd_epi16(fours, tenThousandAndOne);  // 32 bits each: the first run's two, the second's
+    auto firstEights = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    auto secondEights = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)));
+    auto join = [](std::uint64_t eights) { return (eights & 0xffffffff) * powersOfTen[8] + (eights >> 32); };
+    return {join(firstEights), join(secondEights)};
+}
+
+// The value of the `count` (1 to 4) digits that end at `end`, with four bytes
+// readable up to it: the bytes ahead of them taken as zeros, pairs, then both.
+std::uint32_t exponentDigitsBefore(const char* end, long count)
+{
+    std::uint32_t word;
+    std::memcpy(&word, end - 4, sizeof word);
+    std::uint32_t digits = 0xffffffffu << (8 * (4 - count));
+    word = (word & digits) - (0x30303030u & digits);  // no borrow from the bytes ahead
+    word = word * 10 + (word >> 8);  // the pairs in bytes 0 and 2
+    return ((word & 0xff) * 100 + (word >> 16 & 0xff));
 }
 
 // Binary exponents well inside binary128's normal range: the other routes'
@@ -134,8 +174,11 @@ std::optional<UInt128> scientificToQuadBits(std::uint64_t m, int q)
     auto low = static_cast<std::uint64_t>(lower);
     // Without a branch: the top bit is set for about half of all texts.
     auto doubled = static_cast<std::uint64_t>(top >> 127) ^ 1;
-    top += (top & (UInt128{0} - doubled)) | (low >> 63 & doubled);
-    low += low & (0 - doubled);
+    auto topHigh = static_cast<std::uint64_t>(top >> 64);
+    auto topLow = static_cast<std::uint64_t>(top);
+    top = static_cast<UInt128>(topHigh << doubled | (topLow >> 63 & doubled)) << 64 |
+          (topLow << doubled | (low >> 63 & doubled));
+    low <<= doubled;
 
     std::uint64_t rest = static_cast<std::uint64_t>(top) & restMask;
     UInt128 significand = top >> restBits;
@@ -208,13 +251,14 @@ bool convertScientificOfNineteenDigits(const char* begin, const char* end, bool 
     std::optional<Parts> parts = partsOf(begin, end);
     if (!parts)
         return false;
-    std::uint64_t m = digitsBefore(parts->integerEnd, parts->integerDigits) * powersOfTen[static_cast<std::size_t>(parts->fractionDigits)] +
-                      digitsBefore(parts->mark, parts->fractionDigits);
+    TwoRuns runs = combineTwoRuns(digitValuesBefore(parts->integerEnd, parts->integerDigits),
+                                  digitValuesBefore(parts->mark, parts->fractionDigits));
+    std::uint64_t m = runs.first * powersOfTen[static_cast<std::size_t>(parts->fractionDigits)] + runs.second;
     if (m == 0) {
         storeValue(0, negative, out);  // a zero, whatever its exponent
         return true;
     }
-    auto written = static_cast<long>(parseEightDigits(lastBytesWithZerosAhead(end, parts->exponentDigits)));
+    long written = exponentDigitsBefore(end, parts->exponentDigits);
     long q = (parts->negativeExponent ? -written : written) - parts->fractionDigits;
     if (q < minPowerOfTen || q > maxPowerOfTen)
         return false;
