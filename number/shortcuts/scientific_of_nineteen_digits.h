@@ -131,7 +131,7 @@ std::uint32_t exponentDigitsBefore(const char* end, long count)
     std::memcpy(&word, end - 4, sizeof word);
     std::uint32_t digits = 0xffffffffu << (8 * (4 - count));
     word = (word & digits) - (0x30303030u & digits);  // no borrow from the bytes ahead
-    word = word * 10 + (word >> 8);  // the pairs in bytes 0 and 2
+    word = word * 10 + (word >> 8);                   // the pairs in bytes 0 and 2
     return ((word & 0xff) * 100 + (word >> 16 & 0xff));
 }
 
@@ -225,12 +225,9 @@ std::optional<Parts> partsOf(const char* begin, const char* end)
     if ((point & ~kinds.points) != 0 || (point & (point - 1)) != 0 || point > mark)
         return std::nullopt;
     const char* integerEnd = point != 0 ? end - windowBytes + std::countr_zero(point) : markAt;
-    Parts parts{integerEnd,
-                markAt,
-                integerEnd - begin,
-                markAt - integerEnd - (point != 0),
-                end - markAt - 1 - signed_,
-                afterMark == '-'};
+    Parts parts{
+        integerEnd,      markAt, integerEnd - begin, markAt - integerEnd - (point != 0), end - markAt - 1 - signed_,
+        afterMark == '-'};
     long digits = parts.integerDigits + parts.fractionDigits;
     if (parts.integerDigits > partBytes || parts.fractionDigits > partBytes || digits == 0 || digits > maxDigits ||
         parts.exponentDigits == 0 || parts.exponentDigits > maxExponentDigits)

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         RungCase{"12345678901234567e3", false}, RungCase{"1.23456789012345678e3", false},
         RungCase{"1234567890123456.7890e3", false}, RungCase{"1e01234", false}, RungCase{"0e10000", false},
         // beyond the table of powers or 2^16000
-        RungCase{"1e9999", false}, RungCase{"1e4900", false}, RungCase{"1e-4830", false}, RungCase{"1e-4972", false}, RungCase{"1e4933", false},
+        RungCase{"1e9999", false}, RungCase{"1e4900", false}, RungCase{"1e-4830", false}, RungCase{"1e-4972", false},
+        RungCase{"1e4933", false},
         // within 2^-63 units in the last place of half way, where the product's
         // error could reach it
         RungCase{"395357690.8285229133e110", false}, RungCase{"251570396.5264914478e110", false},
