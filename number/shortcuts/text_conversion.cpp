@@ -2,7 +2,8 @@
 // the scan of the text into a decimal (decimal_text_scan.h), and the choice
 // of the route that builds its binary128 value and the storing of the Number
 // (conversion_result.h); a short token inside a file is read from one 8- or
-// 16-byte load instead of the scan (window_reader.h).
+// 16-byte load instead of the scan (window_reader.h), and one in scientific
+// notation of up to 19 digits from two (scientific_of_nineteen_digits.h).
 #include "number/shortcuts/text_conversion.h"
 
 #include <string_view>
@@ -33,9 +34,7 @@ namespace {
         if (convertWindow(begin, end, negative, out))
             return true;
     }
-    if (convertScientificOfNineteenDigits(begin, end, negative, readable, out))
-        return true;
-    return convertTextShortcut(text, out);
+    return convertScientificOrOtherwise(text, readable, out);
 }
 
 }  // namespace

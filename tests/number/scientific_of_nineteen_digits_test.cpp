@@ -2,12 +2,7 @@
 // inside a file, on its own and on the way through the shortcut, against the
 // general conversion: which texts it takes, at the edges of what it reads and
 // of where its product decides the rounding, and the Number of each.
-// The rung's header is the shortcut's own code, with internal linkage, and
-// brings the other rungs' functions, which this test does not call.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
 #include "number/shortcuts/scientific_of_nineteen_digits.h"
-#pragma GCC diagnostic pop
 
 #include <cstddef>
 #include <random>
@@ -40,15 +35,9 @@ struct TextInFile {
     }
 };
 
-// What the rung gives for the text, read as the shortcut reads it: its sign
-// first, the rest to the rung.
 bool rungTakes(const TextInFile& in, Number& out)
 {
-    const char* begin = in.text.data();
-    const char* end = begin + in.text.size();
-    bool negative = !in.text.empty() && in.text[0] == '-';
-    begin += !in.text.empty() && (in.text[0] == '-' || in.text[0] == '+');
-    return convertScientificOfNineteenDigits(begin, end, negative, in.file, out);
+    return convertScientificOfNineteenDigits(in.text, in.file, out);
 }
 
 struct RungCase {
