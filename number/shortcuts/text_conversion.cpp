@@ -20,21 +20,28 @@ namespace number_internal {
 
 namespace {
 
+// Scientific notation inside a file, and every text that the window does not
+// take. Out of line, so that the window's decimals keep a path that saves and
+// restores as few registers as before: inline, the rung took one more for
+// every text, 2-4 % of the time of a file of decimals.
+[[gnu::noinline]] bool convertScientificOrOtherwise(std::string_view text, const char* readable, Number& out)
+{
+    if (convertScientificOfNineteenDigits(text, readable, out))
+        return true;
+    return convertTextShortcut(text, out);
+}
+
 // Every other text inside a file. Out of line, so that the short integers
 // take a path that saves and restores no registers.
 [[gnu::noinline]] bool convertInWindowOrOtherwise(std::string_view text, std::string_view readable, Number& out)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    char first = text.empty() ? '\0' : *begin;
-    bool negative = first == '-';
-    begin += negative | (first == '+');  // without a branch on the sign, as in storeValue
+    auto [begin, end, negative] = withoutSign(text);
     long length = end - begin;
     if (length >= 1 && length <= windowSize && end - readable.data() >= windowSize) {
         if (convertWindow(begin, end, negative, out))
             return true;
     }
-    return convertScientificOrOtherwise(text, readable, out);
+    return convertScientificOrOtherwise(text, readable.data(), out);
 }
 
 }  // namespace

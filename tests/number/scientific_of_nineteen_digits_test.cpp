@@ -2,7 +2,12 @@
 // inside a file, on its own and on the way through the shortcut, against the
 // general conversion: which texts it takes, at the edges of what it reads and
 // of where its product decides the rounding, and the Number of each.
+// The rung's header is the shortcut's own code, with internal linkage, and
+// brings the other rungs' functions, which this test does not call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include "number/shortcuts/scientific_of_nineteen_digits.h"
+#pragma GCC diagnostic pop
 
 #include <cstddef>
 #include <random>
@@ -37,7 +42,7 @@ struct TextInFile {
 
 bool rungTakes(const TextInFile& in, Number& out)
 {
-    return convertScientificOfNineteenDigits(in.text, in.file, out);
+    return convertScientificOfNineteenDigits(in.text, in.file.data(), out);
 }
 
 struct RungCase {
