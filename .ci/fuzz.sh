@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(number_text number_arith accumulate parser bridge profiler whole_profiler)
+targets=(number_text number_arith accumulate parser bridge eval profiler whole_profiler)
 
 compiler=$(command -v clang++-14 || command -v clang++) || { echo "clang++ is not installed" >&2; exit 1; }
 cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$compiler"

@@ -28,11 +28,18 @@ git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t 
 cd "$copy"
 
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY scripts/run.sh >run.log 2>&1 || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM scripts/run.sh >run.log 2>&1 || status=$?
 cat run.log
 [ "$status" -eq 1 ] || fail "scripts/run.sh without a display ended with status $status"
 grep -q 'build/app/calculator -platform offscreen' run.log || fail "scripts/run.sh did not say how to run the calculator"
 ! grep -q 'CMake Warning' run.log || fail "the configure step of scripts/run.sh warned"
+
+result=$(env -u DISPLAY -u WAYLAND_DISPLAY scripts/run.sh --eval '2^3^2' 2>&1) || fail "scripts/run.sh --eval ended with status $?: $result"
+[ "${result##*$'\n'}" = 512 ] || fail "scripts/run.sh --eval '2^3^2' gave: $result"
+# A platform in QT_QPA_PLATFORM starts the window as -platform does: it stays up until timeout ends it.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout 20 scripts/run.sh >run.log 2>&1 || status=$?
+[ "$status" -eq 124 ] || { cat run.log; fail "QT_QPA_PLATFORM=offscreen scripts/run.sh ended with status $status"; }
 
 printf '1 2 3 4 5\n' >data.txt
 build/profiler/profiler data.txt >/dev/null || fail "build/profiler/profiler data.txt ended with status $?"

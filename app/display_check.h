@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace display_check {
 
@@ -30,6 +31,20 @@ inline bool platformChosen(int argc, char** argv)
 
 }  // namespace display_check
 
+// The name the calculator was started by, for its messages.
+inline const char* programName(int argc, char** argv)
+{
+    return argc > 0 && argv[0] ? argv[0] : "calculator";
+}
+
+// How to run the calculator where no display can be had.
+inline std::string runItAnywayHint(const char* program)
+{
+    const std::string name(program);
+    return "run it on a virtual X server with \"xvfb-run -a " + name + "\" or without any screen with \"" + name +
+           " -platform offscreen\"";
+}
+
 // False, after a one-line message on standard error, when Qt would look for a
 // display and none is set.
 inline bool displayFoundOrNotNeeded(int argc, char** argv)
@@ -37,10 +52,8 @@ inline bool displayFoundOrNotNeeded(int argc, char** argv)
     using namespace display_check;
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || platformChosen(argc, argv))
         return true;
-    const char* program = argc > 0 ? argv[0] : "calculator";
-    std::fprintf(stderr,
-                 "%s: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); run it on a virtual X server "
-                 "with \"xvfb-run -a %s\" or without any screen with \"%s -platform offscreen\"\n",
-                 program, program, program);
+    const char* program = programName(argc, argv);
+    std::fprintf(stderr, "%s: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); %s\n", program,
+                 runItAnywayHint(program).c_str());
     return false;
 }

@@ -15,8 +15,10 @@
 #include "app/bridgemodule.h"
 #include "app/clipboardmodule.h"
 #include "app/display_check.h"
+#include "app/eval_option.h"
 #include "app/first_frame_report.h"
 #include "app/help_and_version.h"
+#include "app/platform_start_watch.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ int main(int argc, char* argv[])
 {
     if (std::optional<int> status = answerHelpOrVersion(argc, argv))
         return *status;
+    if (std::optional<int> status = answerEval(argc, argv))
+        return *status;
     if (!displayFoundOrNotNeeded(argc, argv))
         return -1;
     // QGuiApplication sets the process locale from the environment; the numeric
@@ -92,7 +96,9 @@ int main(int argc, char* argv[])
     preferBasicStyle();
     preferComposeInputContext();
     preferSoftwareSceneGraph();
+    PlatformStartWatch platformStart(programName(argc, argv));
     QGuiApplication app(argc, argv);
+    platformStart.platformStarted();
     nameTheDesktopEntry();
     registerBridgeModule();
     registerClipboardModule();

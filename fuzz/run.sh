@@ -19,7 +19,7 @@ work=${FUZZ_WORK:-$build/fuzz-work}/$name
 
 # Deep nesting needs texts longer than libFuzzer's default length limit.
 case $name in
-  parser|bridge) options=(-max_len=16384 -dict="$here/dict/expression.dict") ;;
+  parser|bridge|eval) options=(-max_len=16384 -dict="$here/dict/expression.dict") ;;
   number_text)   options=(-max_len=512 -dict="$here/dict/number_text.dict") ;;
   number_arith)  options=(-max_len=34) ;;
   accumulate)    options=(-max_len=8192) ;;  # lists longer than the chunks between looks at the flags

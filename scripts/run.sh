@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the calculator and the profiler (Release,
 # in build/) and starts the calculator.
-# Arguments are passed on to the calculator (Qt options such as -platform).
+# Arguments are passed on to the calculator (--eval, or Qt options such as
+# -platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,18 @@ cmake --preset release -DBUILD_TESTING="${testing:-OFF}"
 # rest that an install of it takes.
 cmake --build --preset release
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" -platform "* ]]; then
+# As the calculator itself: a platform chosen on the command line or in
+# QT_QPA_PLATFORM needs no display, nor do its own options.
+needs_display() {
+  [ -z "${QT_QPA_PLATFORM:-}" ] || return 1
+  case "${1:-}" in --eval | --help | --version) return 1 ;; esac
+  local argument
+  for argument in "$@"; do
+    case $argument in -platform | --platform) return 1 ;; esac
+  done
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && needs_display "$@"; then
   cat >&2 <<'MSG'
 The calculator and the profiler are built, but there is no display here (neither DISPLAY nor
 WAYLAND_DISPLAY is set), so its window cannot be shown. To run it anyway,
