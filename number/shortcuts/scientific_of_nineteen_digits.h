@@ -153,9 +153,9 @@ constexpr int maxBinaryExponent = 16000;
 // are the significand, and the 79 below them decide the rounding, as they lie
 // above or below half way, 2^78. Their top 15, the rest r in units of 2^64,
 // settle it where r is at most 0x3ffb, so that the exact value lies below
-// 0x3ffe * 2^64, or at least 0x4003: then it lies above half way by more than
-// 3 * 2^64. Declining the seven values in between costs one text in about
-// 2300 a slower route, and keeps every value taken so far from half way that
+// 0x3ffe * 2^64, or at least 0x4003: then it lies above half way by 3 * 2^64
+// or more. Declining the seven values in between costs one text in about
+// 4700 a slower route, and keeps every value taken so far from half way that
 // the 192-bit route of a view, which errs by less than 2^-63 of that, takes
 // it too. Where the power's bits are exact, 10^0 to 10^55 (5^55 < 2^128), P is
 // the exact value and decides every rounding, ties to even included.
