@@ -1,5 +1,6 @@
-// The whole profiler against the reference, on the bytes of a file or on a
-// file of one of the users' shapes made from a recipe.
+// The whole profiler against the reference, its result and the faults it
+// warns of, on the bytes of a file or on a file of one of the users' shapes
+// made from a recipe.
 //
 // Input: a first byte below 0x80 makes the whole input the file's bytes.
 // Otherwise the input is a recipe, read from its first bytes so that a few
@@ -22,10 +23,12 @@
 #include <vector>
 
 #include "profiler/stddev.h"
+#include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "reference/checks.h"
 #include "reference/data_shapes.h"
 #include "reference/profiler_reference.h"
+#include "reference/token_faults_reference.h"
 
 namespace {
 
@@ -119,10 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> tokens = profiler_reference::scanTokens(bytes);
     if (tokens.size() < 2)
         return 0;
-    const std::string result = runStddev(splitTokenList(bytes)).result;
+    const StddevRun run = runStddev(splitTokenList(bytes));
     const std::string expected = profiler_reference::stddevText(tokens);
-    if (result != expected)
-        throw checks::InvariantBroken("invariant broken: the profiler prints " + result + ", the reference " +
+    if (run.result != expected)
+        throw checks::InvariantBroken("invariant broken: the profiler prints " + run.result + ", the reference " +
                                       expected);
+    const TokenFaults expectedFaults = profiler_reference::tokenFaults(bytes);
+    if (run.faults != expectedFaults)
+        throw checks::InvariantBroken("invariant broken: the profiler warns\n" +
+                                      tokenWarnings(run.faults, tokens.size(), bytes) + "the reference\n" +
+                                      tokenWarnings(expectedFaults, tokens.size(), bytes));
     return 0;
 }

@@ -34,8 +34,16 @@ std::optional<int> answerUnlessGivenAFile(int argc, char** argv)
             "  --help     show this help and exit\n"
             "  --version  show the name and version and exit\n"
             "\n"
-            "A file named --help or --version is read as ./--help or ./--version.\n",
-            program);
+            "A file named --help or --version is read as ./--help or ./--version.\n"
+            "\n"
+            "Every token counts, number or not: \"abc\" as 0, \"1,234.5\" as 1. After\n"
+            "the report, standard error tells of tokens that are not numbers, lie\n"
+            "beyond binary128's range or are pieces of a run longer than 63\n"
+            "characters: how many, the first and its line, what they count as.\n"
+            "For a clean run, pass only the numbers, for example:\n"
+            "  tail -n +2 data.txt | %s /dev/stdin   (without a header line)\n"
+            "  tr -d , < data.txt | %s /dev/stdin    (without thousands separators)\n",
+            program, program, program);
         return statusOfTheAnswer();
     }
     if (argument == "--version") {

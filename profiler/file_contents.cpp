@@ -53,5 +53,5 @@ bool FileContents::unchangedSinceLoad() const
         return true;
     struct stat now {};
     return fstat(mappedFile, &now) == 0 && now.st_size == atMapping.st_size &&
-           now.st_ctim.tv_sec == atMapping.st_ctim.tv_sec && now.st_ctim.tv_nsec == atMapping.st_ctim.tv_nsec;
+           now.st_mtim.tv_sec == atMapping.st_mtim.tv_sec && now.st_mtim.tv_nsec == atMapping.st_mtim.tv_nsec;
 }

@@ -28,9 +28,11 @@ public:
     // Whether the text is still that of the file, after the last look at it.
     // A mapping shows what another process writes to the file, and a cut
     // inside the last page turns the bytes past the new end into zeros with
-    // no bus error: a file whose size or change time differs from what they
-    // were at the mapping may have changed under the text. Read input is a
-    // copy and stays as it was.
+    // no bus error: a file whose size or modification time differs from what
+    // they were at the mapping may have changed under the text. The change
+    // time is no such sign: a chmod, a new link, a rename or the removal of
+    // the name moves it and leaves the bytes alone. Read input is a copy and
+    // stays as it was.
     bool unchangedSinceLoad() const;
 
 private:

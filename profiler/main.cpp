@@ -12,6 +12,7 @@
 #include "profiler/file_contents.h"
 #include "profiler/report.h"
 #include "profiler/stddev.h"
+#include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "profiler/truncation_guard.h"
 
@@ -64,11 +65,12 @@ int runProfiler(int argc, char** argv)
     // The conversion was the last look at the text: a change to the file up
     // to here may be in the result.
     if (!contents.unchangedSinceLoad())
-        endForLostData();
+        endForChangedFile();
     writeReport(std::cout, run);
     std::cout.flush();
     if (reportedWriteFailure())
         return 1;
+    std::fputs(tokenWarnings(run.faults, tokens.size(), contents.text()).c_str(), stderr);
     // Ends here, without the destructors of the file and its token list: they
     // would hand back piece by piece the memory that the system takes back
     // at once when the process ends.

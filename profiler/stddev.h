@@ -7,6 +7,7 @@
 #include <string>
 
 #include "number/number.h"
+#include "profiler/token_audit.h"
 #include "profiler/tokens.h"
 
 using Clock = std::chrono::steady_clock;
@@ -29,6 +30,7 @@ struct PhaseTimes {
 struct StddevRun {
     PhaseTimes times;
     std::string result;  // the standard deviation as toString() prints it
+    TokenFaults faults;  // found after the timed phases
 };
 
 // Runs every phase over `tokens` (at least two of them) and keeps the clock

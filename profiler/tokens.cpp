@@ -60,7 +60,7 @@ std::uint64_t nulMask64(const char* block)
 }
 
 // Counts the tokens of a text a 64-byte block at a time, without a branch per
-// token, and notes whether it holds a NUL byte.
+// token, and notes whether it holds a NUL byte and which runs it splits.
 class TokenCounter {
 public:
     // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
@@ -71,6 +71,9 @@ public:
     }
     std::size_t count() const { return counted + piecesOf(run); }
     bool hasNul() const { return nulBytes != 0; }
+    // The runs split and their tokens; where the first begins is left to a
+    // look at the text, so that a file of long runs pays two additions for each.
+    SplitRuns splitRuns() const { return {{splitRunCount, 0}, splitTokens}; }
 
 private:
     void addBits(std::uint64_t tokenBytes)
@@ -80,8 +83,13 @@ private:
             return;
         }
         // The run carried in from the previous block ends inside this one.
-        int lead = std::countr_one(tokenBytes);
-        counted += piecesOf(run + static_cast<std::size_t>(lead));
+        const auto lead = static_cast<std::size_t>(std::countr_one(tokenBytes));
+        const std::size_t ending = run + lead;
+        counted += piecesOf(ending);
+        if (ending > maxTokenLength) [[unlikely]] {
+            ++splitRunCount;
+            splitTokens += piecesOf(ending);
+        }
         // Byte `lead` is white space, so every later run is shorter than 64
         // bytes and one token, except the last one when it reaches the end.
         std::uint64_t rest = tokenBytes & (~std::uint64_t{0} << lead);
@@ -93,6 +101,8 @@ private:
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
     std::uint64_t nulBytes = 0;
+    std::size_t splitRunCount = 0;
+    std::size_t splitTokens = 0;
 };
 
 // One pass over the text in 64-byte blocks: the edges of the runs, written
@@ -126,11 +136,28 @@ scanEdges(std::string_view text, std::uint64_t* edges)
     return counter;
 }
 
+// Where the first run longer than a token begins, byte by byte: asked only
+// of a text that has one, and over only the text before its end.
+std::size_t firstLongRun(std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))
+            start = i + 1;
+        else if (i - start == maxTokenLength)
+            break;
+    }
+    return start;
+}
+
 }  // namespace
 
 TokenList splitTokenList(std::string_view text)
 {
     TokenList::Edges edges(text.size() / countingBlockSize + 1);
     TokenCounter counter = scanEdges(text, edges.data());
-    return TokenList(text, std::move(edges), counter.count(), counter.hasNul());
+    SplitRuns splits = counter.splitRuns();
+    if (splits.runs.count > 0)
+        splits.runs.firstAt = firstLongRun(text);
+    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), splits);
 }

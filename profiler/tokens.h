@@ -12,10 +12,18 @@
 #include <vector>
 
 #include "profiler/prefaulted_memory.h"
+#include "profiler/tally.h"
 
 // "%63s" stores at most 63 characters into its 64-byte buffer; a longer run of
 // non-blank characters continues as the next token.
 inline constexpr std::size_t maxTokenLength = 63;
+
+// The runs longer than maxTokenLength, which "%63s" reads as several tokens.
+struct SplitRuns {
+    Tally runs;
+    std::size_t tokens = 0;  // that they make
+    bool operator==(const SplitRuns&) const = default;
+};
 
 // The token list: the tokens as pieces of the text of the whole file, kept as
 // one bit for each byte of the text, set where a run of non-blank bytes begins
@@ -93,6 +101,9 @@ public:
     // The whole text the tokens are pieces of.
     std::string_view text() const { return source; }
     std::size_t size() const { return count; }
+    const SplitRuns& splitRuns() const { return splits; }
+    // Whether the text holds a NUL byte, so that a piece may end early.
+    bool mayEndAtNul() const { return hasNul; }
     Iterator begin() const { return {*this, 0}; }
     Iterator end() const { return {*this, count}; }
 
@@ -101,8 +112,8 @@ private:
     // `edges`, bit i of word w standing for byte 64 * w + i. Only the
     // splitting makes one: a count that disagreed with the bits would send
     // the walk past their end.
-    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul)
-        : source(text), edges(std::move(edges)), count(count), hasNul(hasNul)
+    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul, const SplitRuns& splits)
+        : source(text), edges(std::move(edges)), count(count), hasNul(hasNul), splits(splits)
     {
     }
     friend TokenList splitTokenList(std::string_view text);
@@ -111,6 +122,7 @@ private:
     Edges edges;
     std::size_t count;
     bool hasNul;  // whether a piece may end early, at a NUL byte
+    SplitRuns splits;
 };
 
 inline TokenList::Iterator::Iterator(const TokenList& list, std::size_t index)

@@ -12,7 +12,7 @@ void guardMappedFile(const void* start, std::size_t size);
 // Before the mapping at `start` goes away; nothing when another one is guarded.
 void stopGuarding(const void* start);
 
-// Ends the run as a bus error in the guarded mapping does: the message on
-// standard error and status 1, and nothing more of the report, which would
-// belong to no file. Safe in a signal handler.
-[[noreturn]] void endForLostData();
+// Ends the run for a file that changed while it was read, as a bus error in
+// the guarded mapping does: a message on standard error and status 1, and
+// nothing more of the report, which would belong to no file.
+[[noreturn]] void endForChangedFile();

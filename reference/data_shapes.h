@@ -263,6 +263,9 @@ inline constexpr std::string_view squareOverflows = "0x1p600";
 inline constexpr std::string_view squareUnderflows = "0x1p-600";
 inline constexpr std::string_view beyondDouble = "1e400";
 inline constexpr std::string_view junk = "12abc";
+inline constexpr std::string_view beyondQuad = "1e5000";   // counts as infinity
+inline constexpr std::string_view belowQuad = "-1e-5000";  // counts as -0
+inline constexpr std::string_view nulInside{"7\0x", 3};    // reads as 7
 }  // namespace special
 
 inline constexpr std::array specials{
@@ -277,6 +280,9 @@ inline constexpr std::array specials{
     special::squareUnderflows,
     special::beyondDouble,
     special::junk,
+    special::beyondQuad,
+    special::belowQuad,
+    special::nulInside,
 };
 
 struct Placement {

@@ -1,7 +1,7 @@
 // The profiler's input cut by 100 bytes, inside its last page, right after the
 // profiler has mapped it. No bus error comes: the page stays mapped, with
 // zeros past the new end. The run must give the result of the file before or
-// after the cut, or say that the file shrank. The cut comes at a known point,
+// after the cut, or say that the file changed. The cut comes at a known point,
 // the return from the call that maps the file, which the test sees as the
 // profiler's tracer.
 #include <filesystem>
@@ -135,7 +135,7 @@ TEST(ProfilerCutFile, ACutInsideTheLastPageGivesAResultOfOneFileOrTheMessage)
     } else {
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "profiler: the file shrank or failed while it was being read\n");
+        EXPECT_EQ(run.err, "profiler: the file changed while it was being read\n");
     }
 #else
     GTEST_SKIP() << "the tracing of the profiler's system calls knows only x86-64";

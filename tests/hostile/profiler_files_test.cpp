@@ -94,9 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"OneNumber", "42\n", 1, std::nullopt, nullptr, needTwo},
                     // NUL bytes end a token's text, so two of the three tokens are empty:
                     // every one of them still counts, each with the value 0.
-                    FileCase{"BinaryWithNulBytes", garbage, 0, 3, isZero, ""},
-                    FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, 101, isDecimal, ""},
-                    FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, 2, isNotANumber, ""},
+                    FileCase{
+                        "BinaryWithNulBytes", garbage, 0, 3, isZero,
+                        "profiler: 3 of 3 tokens are not numbers (first at line 1: \"\\x00\\x01\\xfe\\xff\"); each "
+                        "counts as the number it begins with, or 0 (the first as 0)\n"},
+                    FileCase{"RunWithoutWhiteSpace", std::string(63 * 100 + 5, '7'), 0, 101, isDecimal,
+                             "profiler: 1 run longer than 63 characters was split into 101 tokens (line 1)\n"},
+                    FileCase{"BeyondTheQuadRange", "1e5000 -1e5000\n", 0, 2, isNotANumber,
+                             "profiler: 2 of 2 tokens are outside binary128's range (first at line 1: \"1e5000\"); "
+                             "each counts as an infinity or a zero (the first as inf)\n"},
                     FileCase{"NotANumberTokens", "nan nan nan\n", 0, 3, isNotANumber, ""},
                     // Squares of 1e300 overflow double; the quad retry keeps them finite.
                     FileCase{"SquaresBeyondDouble", "1e300 -1e300 1e300\n", 0, 3, isRootOfFourThirdsTimesTen300, ""}),

@@ -30,6 +30,7 @@ struct ReportCase {
     std::string content;
     std::size_t tokens;
     std::string result;
+    std::string err;  // the warnings about tokens that were not plain numbers
 };
 
 class ProfilerReport : public ProfilerProgram, public testing::WithParamInterface<ReportCase> {};
@@ -39,19 +40,50 @@ TEST_P(ProfilerReport, WritesCountTimesAndResult)
     const auto& c = GetParam();
     ChildOutcome run = runChild(profiler, {"profiler", writeFile(c.content)});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     expectReport(run.out, c.tokens, testing::Eq(c.result));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfilerReport,
-    testing::Values(ReportCase{"SmallIntegers", "1 2 3 4 5\n", 5, "1.581138830084189665999446772216359"},
-                    ReportCase{"Decimals", "0.1\n0.2\n0.3\n", 3, "0.1"}, ReportCase{"NoSpread", "7 7", 2, "0"},
-                    ReportCase{"CancellationGivesZero", "0.1 0.1 0.1\n", 3, "0"},
+    testing::Values(ReportCase{"SmallIntegers", "1 2 3 4 5\n", 5, "1.581138830084189665999446772216359", ""},
+                    ReportCase{"Decimals", "0.1\n0.2\n0.3\n", 3, "0.1", ""}, ReportCase{"NoSpread", "7 7", 2, "0", ""},
+                    ReportCase{"CancellationGivesZero", "0.1 0.1 0.1\n", 3, "0", ""},
                     // 2 and 4, each padded with zeros to fill 63 and 37 characters.
                     ReportCase{"LongRunSplitsAt63", std::string(62, '0') + "2" + std::string(36, '0') + "4", 2,
-                               "1.414213562373095048801688724209698"},
-                    ReportCase{"JunkCounts", "abc 2 4\n", 3, "2"}),
+                               "1.414213562373095048801688724209698",
+                               "profiler: 1 run longer than 63 characters was split into 2 tokens (line 1)\n"},
+                    ReportCase{"JunkCounts", "abc 2 4\n", 3, "2",
+                               "profiler: 1 of 3 tokens is not a number (line 1: \"abc\"); it counts as 0\n"},
+                    // What users' files hold that is not a number: a header, thousands
+                    // separators, numbers longer than a token. The result stays the one
+                    // the counting rule gives; the warning says what it counted.
+                    ReportCase{"Header", "value\n1\n2\n3\n", 4, "1.290994448735805628393088466594133",
+                               "profiler: 1 of 4 tokens is not a number (line 1: \"value\"); it counts as 0\n"},
+                    ReportCase{"ThousandsSeparators", "1,234.5\n2,000.25\n", 2, "0.707106781186547524400844362104849",
+                               "profiler: 2 of 2 tokens are not numbers (first at line 1: \"1,234.5\"); each counts "
+                               "as the number it begins with, or 0 (the first as 1)\n"},
+                    ReportCase{"SeventyDigitIntegers",
+                               "1234567890123456789012345678901234567890123456789012345678901234567890\n"
+                               "9876543210987654321098765432109876543210987654321098765432109876543210\n",
+                               4, "476816058868691931765975853632109130790495396987459322771406848",
+                               "profiler: 2 runs longer than 63 characters were split into 4 tokens (first at line "
+                               "1)\n"},
+                    ReportCase{"BeyondTheRange", "1\n2\n1e-5000\n-1e-5000\n", 4, "0.957427107756338109975101911369822",
+                               "profiler: 2 of 4 tokens are outside binary128's range (first at line 3: \"1e-5000\"); "
+                               "each counts as an infinity or a zero (the first as 0)\n"},
+                    // Every kind at once, each first seen past the first line, and a
+                    // token that a byte-order mark makes no number.
+                    ReportCase{"EveryKind",
+                               "\xef\xbb\xbf"
+                               "1\n2\n3 1e-5000\n" +
+                                   std::string(63, '0') + "5\nx\n",
+                               7, "1.988059594776009822256412125476387",
+                               "profiler: 2 of 7 tokens are not numbers (first at line 1: \"\\xef\\xbb\\xbf1\"); "
+                               "each counts as the number it begins with, or 0 (the first as 0)\n"
+                               "profiler: 1 of 7 tokens is outside binary128's range (line 3: \"1e-5000\"); it "
+                               "counts as 0\n"
+                               "profiler: 1 run longer than 63 characters was split into 2 tokens (line 4)\n"}),
     test_support::CaseName());
 
 struct FailureCase {

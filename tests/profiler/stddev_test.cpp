@@ -55,19 +55,20 @@ TEST_P(RunStddev, PiecesOfLongRunsAreReadNoFurtherThanTheirEnd)
     EXPECT_EQ(runOver(text).result, runOver(apart).result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunStddev,
-                         testing::Values(
-                             // Double mode up to the square root, which is always binary128.
-                             StddevCase{"SmallIntegers", "1 2 3 4 5", "1.581138830084189665999446772216359"},
-                             StddevCase{"DecimalFractions", "0.1 0.2 0.3", "0.1"}, StddevCase{"NoSpread", "7 7", "0"},
-                             // The one-pass formula cancels to a tiny negative variance here.
-                             StddevCase{"CancellationClampedToZero", "0.1 0.1 0.1", "0"},
-                             StddevCase{"TwoApart", "2 4", "1.414213562373095048801688724209698"},
-                             // Non-numbers count with the value of their numeric prefix, or 0.
-                             StddevCase{"JunkCountsAsZero", "abc 2 4", "2"},
-                             StddevCase{"JunkSuffixIgnored", "2abc 4xyz", "1.414213562373095048801688724209698"},
-                             StddevCase{"Halves", "0.5 1.5", "0.707106781186547524400844362104849"}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunStddev,
+    testing::Values(
+        // Double mode up to the square root, which is always binary128.
+        StddevCase{"SmallIntegers", "1 2 3 4 5", "1.581138830084189665999446772216359"},
+        StddevCase{"DecimalFractions", "0.1 0.2 0.3", "0.1"}, StddevCase{"NoSpread", "7 7", "0"},
+        // The one-pass formula cancels to a tiny negative variance here; the values read again are all equal.
+        StddevCase{"CancellationClampedToZero", "0.1 0.1 0.1", "0"},
+        StddevCase{"TwoApart", "2 4", "1.414213562373095048801688724209698"},
+        // Non-numbers count with the value of their numeric prefix, or 0.
+        StddevCase{"JunkCountsAsZero", "abc 2 4", "2"},
+        StddevCase{"JunkSuffixIgnored", "2abc 4xyz", "1.414213562373095048801688724209698"},
+        StddevCase{"Halves", "0.5 1.5", "0.707106781186547524400844362104849"}),
+    test_support::CaseName());
 
 // The phases lie one after another inside the total, also over many blocks.
 TEST(RunStddevClock, PhasesFitInTheTotal)

@@ -1,6 +1,7 @@
 #include "profiler/tokens.h"
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -9,9 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "reference/profiler_reference.h"
+#include "reference/token_faults_reference.h"
 #include "tests/support/case_names.h"
 
 using namespace std::string_literals;
+
+// Names the fields where a test of the split runs fails.
+void PrintTo(const SplitRuns& splits, std::ostream* out)
+{
+    *out << splits.runs.count << " runs, " << splits.tokens << " tokens, the first at " << splits.runs.firstAt;
+}
 
 namespace {
 
@@ -83,12 +91,13 @@ struct Split {
     std::vector<std::string> tokens;
     bool counted;  // whether the list's count is the number of tokens it yields
     bool inText;   // whether every token is a view into the text
+    SplitRuns splits;
 };
 
 Split split(const std::string& text)
 {
     TokenList list = splitTokenList(text);
-    Split result{{}, true, true};
+    Split result{{}, true, true, list.splitRuns()};
     for (std::string_view token : list) {
         result.tokens.emplace_back(token);
         result.inText &= token.data() >= text.data() && token.data() + token.size() <= text.data() + text.size();
@@ -119,6 +128,7 @@ TEST_P(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInTheTextAndTheirCou
         ASSERT_EQ(tokens.tokens, scanTokens(text)) << testing::PrintToString(text);
         ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
         ASSERT_TRUE(tokens.inText) << testing::PrintToString(text);
+        ASSERT_EQ(tokens.splits, profiler_reference::tokenFaults(text).splits) << testing::PrintToString(text);
     }
 }
 
@@ -128,15 +138,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, SplitTokensAgainstScanf,
                          test_support::CaseName());
 
 // Long runs are cut at 63 bytes wherever they lie relative to the blocks the
-// splitter works in.
+// splitter works in, and the runs it cut are counted from where they begin.
+// After the run comes a short token, nothing, or a second run, itself cut
+// where it is longer than 63 bytes.
 TEST(LongRunsAgainstScanf, RunsOfEveryLengthAtEveryOffset)
 {
     for (std::size_t offset = 0; offset < 70; ++offset) {
         for (std::size_t length = 1; length <= 200; ++length) {
-            std::string text = std::string(offset, ' ') + std::string(length, '5') + " 1";
-            Split tokens = split(text);
-            ASSERT_EQ(tokens.tokens, scanTokens(text)) << "offset " << offset << ", length " << length;
-            ASSERT_TRUE(tokens.counted) << "offset " << offset << ", length " << length;
+            std::string longRun(offset + 61, '7');
+            longRun.front() = ' ';
+            for (const std::string& after : {" 1"s, ""s, longRun}) {
+                std::string text = std::string(offset, ' ') + std::string(length, '5') + after;
+                Split tokens = split(text);
+                const std::string where = "offset " + std::to_string(offset) + ", length " + std::to_string(length) +
+                                          ", then " + std::to_string(after.size());
+                ASSERT_EQ(tokens.tokens, scanTokens(text)) << where;
+                ASSERT_TRUE(tokens.counted) << where;
+                ASSERT_EQ(tokens.splits, profiler_reference::tokenFaults(text).splits) << where;
+            }
         }
     }
 }

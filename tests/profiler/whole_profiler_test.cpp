@@ -1,7 +1,8 @@
 // The whole profiler against its reference, the plain loop of operators with
-// the sums mend: known results, and long files of every shape users feed it,
-// each spanning several blocks, with the texts that change a value's route
-// placed at the blocks' edges.
+// the sums mend, and its warnings against every token looked at: known
+// results, and long files of every shape users feed it, each spanning several
+// blocks, with the texts that change a value's route placed at the blocks'
+// edges.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "profiler/stddev.h"
+#include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "reference/data_shapes.h"
 #include "reference/profiler_reference.h"
+#include "reference/token_faults_reference.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -60,10 +63,11 @@ std::string repeated(const std::string& text, std::size_t times)
 }
 
 // Every value equal to the first: the formula's rounding leaves a few units
-// of the last place, the answer is 0. Texts of other forms than the first's
-// count as equal when their values are. Then controls that must keep the
-// result the formula gives: a spread, nearly equal values of two precisions,
-// a NaN (equal to nothing), infinities and squares beyond the range.
+// of the last place, the answer is 0, also where the squares overflow. Texts
+// of other forms than the first's count as equal when their values are. Then
+// controls: a spread, nearly equal values of two precisions (read again: the
+// formula's rounding is as large as their deviation, which the second look
+// gets to the last digit), a NaN (equal to nothing) and infinities.
 INSTANTIATE_TEST_SUITE_P(
     NoSpread, KnownResult,
     testing::Values(KnownCase{"FiveTimes", repeated("7.2", 5), "0"},
@@ -77,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownCase{"FractionTextsOfOtherForms", "0.1 0.10 0.100 1e-1 0.01e1 0.1 0.1", "0"},
                     KnownCase{"Spread", repeated("7.2", 4) + "7.3", "0.044721359549995793928183473374608"},
                     KnownCase{"DoubleBesideQuad", "0x1.ccccccccccccdp+2 7.2 7.2",
-                              "0.000000000000000157009245868377506"},
+                              "0.000000000000000102558009940456743"},
                     KnownCase{"NotANumber", "nan nan", "nan"}, KnownCase{"Infinities", "inf inf", "-nan"},
-                    KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "-nan"}),
+                    KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "0"}),
     test_support::CaseName());
 
 using data_shapes::Placement;
@@ -108,6 +112,13 @@ const std::vector<Variant> variants{
       {2 * valuesPerBlock, special::quad},
       {3 * valuesPerBlock, special::junk}}},
     {"nan_at_edge", {{2 * valuesPerBlock, special::nan}}},
+    // Texts that the warnings tell of, the blocks around them clean; a NUL
+    // byte, which no register bit tells of, has every token looked at.
+    {"faults_at_edges",
+     {{valuesPerBlock - 1, special::junk},
+      {valuesPerBlock, special::belowQuad},
+      {3 * valuesPerBlock + 2, special::junk}}},
+    {"nul_inside", {{2 * valuesPerBlock + 1, special::nulInside}}},
 };
 
 // Files of one shape each: a NaN first, infinities at edges and last, a
@@ -140,11 +151,18 @@ std::vector<ShapedCase> shapedCases()
 
 class ShapedFile : public testing::TestWithParam<ShapedCase> {};
 
+// The result, and the faults found in the blocks that raised a bit, against
+// those of every token looked at.
 TEST_P(ShapedFile, ProfilerPrintsWhatTheReferenceGives)
 {
     const ShapedCase& c = GetParam();
     const std::string text = data_shapes::shapedFile(*c.shape, seed, fileTokens, c.variant->placements);
-    EXPECT_EQ(profilerResult(text), referenceResult(text));
+    const StddevRun run = runStddev(splitTokenList(text));
+    EXPECT_EQ(run.result, referenceResult(text));
+    const TokenFaults expected = profiler_reference::tokenFaults(text);
+    const std::size_t tokens = splitTokenList(text).size();
+    EXPECT_EQ(run.faults, expected) << tokenWarnings(run.faults, tokens, text) << "against\n"
+                                    << tokenWarnings(expected, tokens, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapedFile, testing::ValuesIn(shapedCases()), test_support::CaseName());

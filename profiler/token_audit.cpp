@@ -1,0 +1,49 @@
+#include "profiler/token_audit.h"
+
+#include <string_view>
+
+#include "number/text_in_buffer.h"
+
+namespace {
+
+// Whether a NUL byte ends the piece `token` of `text` before its run does.
+bool cutByNul(std::string_view token, std::string_view text)
+{
+    const auto end = static_cast<std::size_t>(token.data() - text.data()) + token.size();
+    return end < text.size() && text[end] == '\0';
+}
+
+void audit(TokenList::Iterator token, std::size_t count, std::string_view text, TokenFaults& faults)
+{
+    for (; count > 0; --count, ++token) {
+        const std::string_view piece = *token;
+        const auto at = static_cast<std::size_t>(piece.data() - text.data());
+        num_except = 0;
+        Number value;
+        convertTextInBuffer(piece, text, value);
+        if (num_except & (EXC_INPUT_INF | EXC_NEG_INF))
+            faults.outOfRange.add(at);
+        else if (num_except & EXC_SYNTAX || cutByNul(piece, text))
+            faults.notNumbers.add(at);
+    }
+}
+
+}  // namespace
+
+void TokenAudit::keepBlock(const TokenList::Iterator& first, std::size_t count)
+{
+    blocks.push_back({first, count});
+}
+
+TokenFaults TokenAudit::faults(const TokenList& tokens) const
+{
+    TokenFaults faults;
+    faults.splits = tokens.splitRuns();
+    if (tokens.mayEndAtNul()) {
+        audit(tokens.begin(), tokens.size(), tokens.text(), faults);
+        return faults;
+    }
+    for (const Block& block : blocks)
+        audit(block.first, block.count, tokens.text(), faults);
+    return faults;
+}
