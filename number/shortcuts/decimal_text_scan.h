@@ -84,8 +84,8 @@ struct EndNul {
 };
 
 // A text inside a file after its sign, for the readers of a token's bytes
-// (window_reader.h, scientific_of_nineteen_digits.h): where its digits
-// begin and where it ends, and whether the sign was a minus.
+// (the window of text_conversion.cpp, scientific_of_nineteen_digits.h):
+// where its digits begin and where it ends, and whether the sign was a minus.
 struct UnsignedText {
     const char* begin;
     const char* end;
