@@ -35,7 +35,8 @@ namespace {
 // take a path that saves and restores no registers. At the start of a cache
 // line, where it stood before the function above came in front of it: 32
 // bytes further on, the same instructions took 2-3 % longer on decimals.
-[[gnu::noinline, gnu::aligned(64)]] bool convertInWindowOrOtherwise(std::string_view text, std::string_view readable, Number& out)
+[[gnu::noinline, gnu::aligned(64)]] bool convertInWindowOrOtherwise(std::string_view text, std::string_view readable,
+                                                                    Number& out)
 {
     auto [begin, end, negative] = withoutSign(text);
     long length = end - begin;
