@@ -2,6 +2,10 @@
 // warns of, on the bytes of a file or on a file of one of the users' shapes
 // made from a recipe.
 //
+// The bytes are also handed to the route of a pipe in reads of sizes drawn
+// from the input, and its count, result and faults must be those of the
+// whole file.
+//
 // Input: a first byte below 0x80 makes the whole input the file's bytes.
 // Otherwise the input is a recipe, read from its first bytes so that a few
 // random bytes already make one:
@@ -15,14 +19,19 @@
 // Most recipes make a few dozen or hundred tokens, so that the reference,
 // which converts every token by the general code, stays cheap and the
 // fuzzer makes hundreds of runs a second.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "profiler/stddev.h"
+#include "profiler/streamed_input.h"
 #include "profiler/token_warnings.h"
 #include "profiler/tokens.h"
 #include "reference/checks.h"
@@ -114,6 +123,36 @@ std::string fileOf(std::span<const std::uint8_t> input)
     return Recipe(input).file();
 }
 
+// `bytes` in reads of random sizes, most of them short so that the reads cut
+// tokens and long runs, some of them longer than the read the route asks for.
+ReadSome readsOf(const std::string& bytes, std::uint32_t seed)
+{
+    return [&bytes, random = std::mt19937(seed), at = std::size_t{0}](char* into, std::size_t room) mutable {
+        const std::size_t wanted = random() % 8 == 0 ? random() % 100000 : 1 + random() % 80;
+        const std::size_t size = std::min({wanted, room, bytes.size() - at});
+        std::memcpy(into, bytes.data() + at, size);
+        at += size;
+        return static_cast<std::ptrdiff_t>(size);
+    };
+}
+
+void requirePipeAgrees(const std::string& bytes, std::size_t tokens, const StddevRun& onFile)
+{
+    KeptInput input(readsOf(bytes, static_cast<std::uint32_t>(std::hash<std::string>{}(bytes))));
+    StddevPasses passes;
+    if (!input.read(passes) || passes.count() != tokens)
+        throw checks::InvariantBroken("invariant broken: the pipe's route counts " + std::to_string(passes.count()) +
+                                      " tokens, the file's " + std::to_string(tokens));
+    const StddevRun piped = passes.finish(input.replay(), input.waited());
+    if (piped.result != onFile.result)
+        throw checks::InvariantBroken("invariant broken: through a pipe the profiler prints " + piped.result +
+                                      ", on the file " + onFile.result);
+    if (piped.faults != onFile.faults)
+        throw checks::InvariantBroken("invariant broken: through a pipe the profiler warns\n" +
+                                      tokenWarnings(piped.faults, tokens, bytes) + "on the file\n" +
+                                      tokenWarnings(onFile.faults, tokens, bytes));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -132,5 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         throw checks::InvariantBroken("invariant broken: the profiler warns\n" +
                                       tokenWarnings(run.faults, tokens.size(), bytes) + "the reference\n" +
                                       tokenWarnings(expectedFaults, tokens.size(), bytes));
+    requirePipeAgrees(bytes, tokens.size(), run);
     return 0;
 }

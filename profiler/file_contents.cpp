@@ -49,9 +49,12 @@ bool FileContents::map(int fd)
 
 bool FileContents::unchangedSinceLoad() const
 {
-    if (!mapped)
-        return true;
+    return !mapped || sameFileSince(mappedFile, atMapping);
+}
+
+bool sameFileSince(int fd, const struct stat& before)
+{
     struct stat now {};
-    return fstat(mappedFile, &now) == 0 && now.st_size == atMapping.st_size &&
-           now.st_mtim.tv_sec == atMapping.st_mtim.tv_sec && now.st_mtim.tv_nsec == atMapping.st_mtim.tv_nsec;
+    return fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }

@@ -44,3 +44,7 @@ private:
     struct stat atMapping {};
     GrowingBuffer readText;
 };
+
+// Whether the file open at `fd` is still as `before` found it: the same size
+// and modification time.
+bool sameFileSince(int fd, const struct stat& before);

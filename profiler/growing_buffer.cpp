@@ -1,6 +1,7 @@
 #include "profiler/growing_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -22,16 +23,14 @@ constexpr std::size_t largestRead = std::size_t{1} << 22;
 // profiler to make room (10 million integers through `cat`: 10 % less time).
 constexpr int pipeSize = 1 << 20;
 
-// A pipe given as the input holds more at a time; nothing for other files.
-void enlargePipe(std::FILE* file)
+}  // namespace
+
+void enlargePipe(int fd)
 {
     struct stat info {};
-    const int fd = fileno(file);
     if (fd >= 0 && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
         fcntl(fd, F_SETPIPE_SZ, pipeSize);
 }
-
-}  // namespace
 
 GrowingBuffer::~GrowingBuffer()
 {
@@ -55,21 +54,35 @@ void GrowingBuffer::reserveMore(std::size_t more)
     reserved = wanted;
 }
 
+// The pages of the room made present in one call: a fault for each page in
+// the middle of the copy into it costs more (10 million integers through a
+// pipe: 21 % less time). Huge pages would cost less still in a run right
+// after another, but the first use of such pages the virtual machine has
+// handed back to its host takes ten times as long as small pages (64 MiB:
+// 154 ms against 17 ms).
+char* GrowingBuffer::roomFor(std::size_t more)
+{
+    reserveMore(more);
+    if (used + more > present) {
+        madvise(bytes + present, used + more - present, MADV_POPULATE_WRITE);
+        present = used + more;
+    }
+    return bytes + used;
+}
+
+void GrowingBuffer::dropFront(std::size_t count)
+{
+    std::memmove(bytes, bytes + count, used - count);
+    used -= count;
+}
+
 bool GrowingBuffer::readAll(std::FILE* file)
 {
     used = 0;
-    enlargePipe(file);
+    enlargePipe(fileno(file));
     for (std::size_t readSize = firstRead;; readSize = std::min(2 * readSize, largestRead)) {
-        reserveMore(readSize);
-        // The pages of the next read made present in one call: a fault for
-        // each page in the middle of the copy costs more (10 million integers
-        // through a pipe: 21 % less time). Huge pages would cost less still
-        // in a run right after another, but the first use of such pages the
-        // virtual machine has handed back to its host takes ten times as long
-        // as small pages (64 MiB: 154 ms against 17 ms).
-        madvise(bytes + used, readSize, MADV_POPULATE_WRITE);
         // A request this large goes from the C library straight to the system's read.
-        const std::size_t got = std::fread(bytes + used, 1, readSize, file);
+        const std::size_t got = std::fread(roomFor(readSize), 1, readSize, file);
         used += got;
         if (got < readSize)
             return !std::ferror(file);

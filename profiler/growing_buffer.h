@@ -23,6 +23,14 @@ public:
     // Throws std::bad_alloc when the input does not fit into memory.
     bool readAll(std::FILE* file);
 
+    // Writable room for at least `more` bytes after the used ones, its pages
+    // present. Throws std::bad_alloc when there is no memory for it.
+    char* roomFor(std::size_t more);
+    // The first `count` bytes of that room now belong to the text.
+    void append(std::size_t count) { used += count; }
+    // Forgets the first `count` bytes; the rest moves to the front.
+    void dropFront(std::size_t count);
+
 private:
     // Room for at least `more` bytes after the used ones.
     void reserveMore(std::size_t more);
@@ -30,4 +38,8 @@ private:
     char* bytes = nullptr;
     std::size_t used = 0;
     std::size_t reserved = 0;
+    std::size_t present = 0;  // the bytes from the front whose pages were made present
 };
+
+// Makes a pipe given as the input hold more at a time; nothing for other files.
+void enlargePipe(int fd);

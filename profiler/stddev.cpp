@@ -1,11 +1,9 @@
 #include "profiler/stddev.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "number/add_values_and_squares.h"
 #include "number/exact_double.h"
@@ -20,11 +18,6 @@ struct Sums {
     Number sum;
     Number sumOfSquares;
 };
-
-void accumulate(std::span<Number> values, Sums& sums)
-{
-    addValuesAndSquares(values, sums.sum, sums.sumOfSquares);
-}
 
 struct Results {
     Number mean;
@@ -60,50 +53,49 @@ void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, R
     out.stddev = out.variance.pow(Number(0.5));
 }
 
-StddevRun runPhases(const TokenList& tokens)
+}  // namespace
+
+StddevPasses::StddevPasses()
+    : sum(0.0),
+      sumOfSquares(0.0),
+      blocks(
+          [this](std::span<Number> values) {
+              const Clock::time_point start = Clock::now();
+              addValuesAndSquares(values, sum, sumOfSquares);
+              accumulating += Clock::now() - start;
+          },
+          ValueBlocks::Audit::faults)
 {
+}
+
+StddevRun StddevPasses::finish(const ValueReplay& replay, Clock::duration waited)
+{
+    blocks.finish();
     StddevRun run;
     PhaseTimes& times = run.times;
-    std::vector<Number> block(std::min(valuesPerBlock, tokens.size()));
-    Sums sums{Number(0.0), Number(0.0)};
-
-    const Clock::time_point start = Clock::now();
-    Clock::time_point mark = start;
-    TokenAudit audit;
-    auto token = tokens.begin();
-    for (std::size_t left = tokens.size(); left > 0; left -= std::min(left, block.size())) {
-        std::span<Number> values(block.data(), std::min(left, block.size()));
-        const TokenList::Iterator first = token;
-        num_except = 0;  // the conversions below or their faults into it
-        token = convertTokens(tokens, token, values);
-        audit.noteBlock(first, values.size());
-        const Clock::time_point converted = Clock::now();
-        accumulate(values, sums);
-        const Clock::time_point accumulated = Clock::now();
-        times.parsing += converted - mark;
-        times.accumulation += accumulated - converted;
-        mark = accumulated;
-    }
     Results results;
     const Clock::time_point computing = Clock::now();
-    computeStddev(sums, tokens.size(), replayTokens(tokens), results);
+    Sums sums{sum, sumOfSquares};
+    computeStddev(sums, count(), replay, results);
     const Clock::time_point computed = Clock::now();
     std::string result;
     const Clock::time_point formatting = Clock::now();
     result = results.stddev.toString();
     const Clock::time_point formatted = Clock::now();
 
+    times.parsing = blocks.conversionTime();
+    times.accumulation = accumulating;
     times.compute = computed - computing;
     times.formatting = formatted - formatting;
-    times.total = formatted - start;
+    times.total = formatted - blocks.firstConversion() - waited - blocks.auditTime();
     run.result = std::move(result);
-    run.faults = audit.faults(tokens);
+    run.faults = blocks.faults();
     return run;
 }
 
-}  // namespace
-
 StddevRun runStddev(const TokenList& tokens)
 {
-    return runPhases(tokens);
+    StddevPasses passes;
+    passes.add(tokens);
+    return passes.finish(replayTokens(tokens));
 }

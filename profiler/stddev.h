@@ -3,22 +3,20 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "number/number.h"
 #include "profiler/token_audit.h"
 #include "profiler/tokens.h"
-
-using Clock = std::chrono::steady_clock;
-
-// The values are converted and accumulated this many at a time, through one
-// buffer, so that the memory does not grow with the file.
-inline constexpr std::size_t valuesPerBlock = 16384;
+#include "profiler/value_blocks.h"
+#include "profiler/value_replay.h"
 
 // The time of each phase, and from the first conversion to the end of the
-// formatting. The conversion and the accumulation run block by block, and
-// each of the two is the sum of its blocks' times.
+// formatting, less any time spent waiting for input or looking into blocks
+// that hold faults. The conversion and the
+// accumulation run block by block, and each of the two is the sum of its
+// blocks' times.
 struct PhaseTimes {
     Clock::duration parsing{};
     Clock::duration accumulation{};
@@ -30,10 +28,36 @@ struct PhaseTimes {
 struct StddevRun {
     PhaseTimes times;
     std::string result;  // the standard deviation as toString() prints it
-    TokenFaults faults;  // found after the timed phases
+    TokenFaults faults;  // their looking-into left out of the timed phases
 };
 
-// Runs every phase over `tokens` (at least two of them) and keeps the clock
-// readings around each. Texts that are not numbers count with the value the
-// Number text constructor gives them.
+// Every phase, for tokens that come in one list or in many: each list is
+// converted and accumulated as it comes, and the rest runs at the end. Texts
+// that are not numbers count with the value the Number text constructor
+// gives them.
+class StddevPasses {
+public:
+    StddevPasses();
+    StddevPasses(const StddevPasses&) = delete;
+    StddevPasses& operator=(const StddevPasses&) = delete;
+
+    // The next tokens of the input, whose text begins at byte `offset` of it.
+    void add(const TokenList& tokens, std::uint64_t offset = 0) { blocks.add(tokens, offset); }
+    std::uint64_t count() const { return blocks.count(); }
+
+    // Computes and formats the result, with the clock readings around each
+    // phase; needs at least two tokens. `replay` gives the values of every
+    // token again, should the result need a second look at them. `waited`
+    // is the time spent waiting for input since the first conversion began,
+    // which the total leaves out.
+    StddevRun finish(const ValueReplay& replay, Clock::duration waited = {});
+
+private:
+    Number sum;
+    Number sumOfSquares;
+    Clock::duration accumulating{};
+    ValueBlocks blocks;
+};
+
+// Runs every phase over `tokens` (at least two of them).
 StddevRun runStddev(const TokenList& tokens);

@@ -28,7 +28,24 @@ void audit(TokenList::Iterator token, std::size_t count, std::string_view text, 
     }
 }
 
+void addTally(Tally& into, const Tally& more, std::size_t offset)
+{
+    if (more.count == 0)
+        return;
+    if (into.count == 0)
+        into.firstAt = more.firstAt + offset;
+    into.count += more.count;
+}
+
 }  // namespace
+
+void addFaults(TokenFaults& into, const TokenFaults& more, std::size_t offset)
+{
+    addTally(into.notNumbers, more.notNumbers, offset);
+    addTally(into.outOfRange, more.outOfRange, offset);
+    addTally(into.splits.runs, more.splits.runs, offset);
+    into.splits.tokens += more.splits.tokens;
+}
 
 void TokenAudit::keepBlock(const TokenList::Iterator& first, std::size_t count)
 {

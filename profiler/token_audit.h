@@ -28,6 +28,10 @@ struct TokenFaults {
 // or lies beyond binary128's range.
 inline constexpr int textFaultBits = EXC_SYNTAX | EXC_INPUT_INF | EXC_NEG_INF;
 
+// Adds to `into` the faults `more` of a piece of the input whose text begins
+// at byte `offset` of it.
+void addFaults(TokenFaults& into, const TokenFaults& more, std::size_t offset);
+
 class TokenAudit {
 public:
     // After the conversion of the `count` tokens from `first` on, with the

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ChildOutcome {
@@ -14,20 +15,34 @@ struct ChildOutcome {
 
 class CaptureFile;
 
-// A child with standard input from /dev/null and both output streams caught,
-// for a test that acts on it while it runs. `program` is searched in PATH when
-// it has no "/"; `argv` is its whole argument vector, argv[0] included, which
-// need not name the program. Throws when the child cannot be started.
+// Where a child's standard input comes from.
+enum class ChildInput {
+    nothing,  // /dev/null
+    pipe,     // a pipe that the test writes to
+};
+
+// A child with both output streams caught, for a test that acts on it while
+// it runs. `program` is searched in PATH when it has no "/"; `argv` is its
+// whole argument vector, argv[0] included, which need not name the program.
+// Throws when the child cannot be started.
 class RunningChild {
 public:
-    RunningChild(const std::string& program, const std::vector<std::string>& argv);
+    RunningChild(const std::string& program, const std::vector<std::string>& argv,
+                 ChildInput input = ChildInput::nothing);
     explicit RunningChild(const std::vector<std::string>& argv) : RunningChild(argv.at(0), argv) {}
     ~RunningChild();
     RunningChild(const RunningChild&) = delete;
     RunningChild& operator=(const RunningChild&) = delete;
 
     int pid() const { return processId; }
-    // Waits for the end and collects what the child wrote.
+    // Writes to the pipe of its standard input; false once the child no
+    // longer reads it.
+    bool writeInput(std::string_view bytes);
+    // Closes that pipe: the child reads to its end.
+    void closeInput();
+    // What the child has written to its standard output so far.
+    std::string outputSoFar() const;
+    // Waits for the end, the pipe of its input closed, and collects what the child wrote.
     ChildOutcome wait();
 
 private:
@@ -36,6 +51,7 @@ private:
     std::unique_ptr<CaptureFile> out;
     std::unique_ptr<CaptureFile> err;
     int processId = -1;
+    int inputPipe = -1;  // the end the test writes to
 };
 
 // Runs argv[0] with argv as its whole argument vector and waits for it.
