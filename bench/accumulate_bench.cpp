@@ -30,7 +30,7 @@ namespace {
 // the arithmetic is measured and not the memory.
 std::vector<Number> makeValues(std::string_view shape)
 {
-    const std::string text = data_shapes::shapedFile(*data_shapes::shapeNamed(shape), 9, 1 << 16, {});
+    const std::string text = data_shapes::shapedFile(data_shapes::shapeNamed(shape), 9, 1 << 16, {});
     std::vector<Number> values;
     for (const std::string& token : profiler_reference::scanTokens(text))
         values.emplace_back(token);
@@ -71,23 +71,23 @@ void accumulation(benchmark::State& state, Accumulation accumulate, std::string_
     }
     state.counters["ns_per_value"] = nanosecondsPerValue(fresh.size());
 }
-BENCHMARK_CAPTURE(accumulation, routine_double, addValuesAndSquares, "integers");
-BENCHMARK_CAPTURE(accumulation, routine_binary128, addValuesAndSquares, "decimals");
+BENCHMARK_CAPTURE(accumulation, routine_integers, addValuesAndSquares, "integers");
+BENCHMARK_CAPTURE(accumulation, routine_decimals, addValuesAndSquares, "decimals");
 BENCHMARK_CAPTURE(accumulation, routine_mix, addValuesAndSquares, "mix");
 BENCHMARK_CAPTURE(accumulation, routine_signed_readings, addValuesAndSquares, "signed_readings");
-BENCHMARK_CAPTURE(accumulation, operators_double, operatorLoop, "integers");
-BENCHMARK_CAPTURE(accumulation, operators_binary128, operatorLoop, "decimals");
+BENCHMARK_CAPTURE(accumulation, operators_integers, operatorLoop, "integers");
+BENCHMARK_CAPTURE(accumulation, operators_decimals, operatorLoop, "decimals");
 BENCHMARK_CAPTURE(accumulation, operators_mix, operatorLoop, "mix");
 BENCHMARK_CAPTURE(accumulation, operators_signed_readings, operatorLoop, "signed_readings");
 
 // The running binary128 sum alone, on the stored bits as a run keeps them:
-// a faster route, with the general unpacked sum for the values it leaves and
-// the __float128 operator for those that one leaves, against the general sum
+// a faster route, with the unpacked sum for the values it leaves and the
+// __float128 operator for those that one leaves, against the unpacked sum
 // alone.
 namespace packed = quad::packed;
 using PackedSum = bool (*)(packed::Value a, packed::Value b, packed::Value& sum);
 
-bool generalSum(packed::Value a, packed::Value b, packed::Value& sum)
+bool unpackedSum(packed::Value a, packed::Value b, packed::Value& sum)
 {
     quad::Unpacked x, y, result;
     if (!quad::unpack(packed::toQuad(a), x) || !quad::unpack(packed::toQuad(b), y) || !quad::add(x, y, result))
@@ -116,7 +116,7 @@ void runningSum(benchmark::State& state, Route<route>, std::string_view shape)
     for (auto _ : state) {
         packed::Value sum = start;
         for (packed::Value x : values) {
-            if (!route(sum, x, sum) && !generalSum(sum, x, sum))
+            if (!route(sum, x, sum) && !unpackedSum(sum, x, sum))
                 sum = packed::fromQuad(packed::toQuad(sum) + packed::toQuad(x));
         }
         benchmark::DoNotOptimize(sum);
@@ -125,10 +125,10 @@ void runningSum(benchmark::State& state, Route<route>, std::string_view shape)
 }
 BENCHMARK_CAPTURE(runningSum, in_run_decimals, Route<packed::sumInRun>{}, "decimals");
 BENCHMARK_CAPTURE(runningSum, in_binade_decimals, Route<packed::sumInBinade>{}, "decimals");
-BENCHMARK_CAPTURE(runningSum, general_decimals, Route<noRoute>{}, "decimals");
+BENCHMARK_CAPTURE(runningSum, unpacked_decimals, Route<noRoute>{}, "decimals");
 BENCHMARK_CAPTURE(runningSum, in_run_signed_readings, Route<packed::sumInRun>{}, "signed_readings");
 BENCHMARK_CAPTURE(runningSum, in_binade_signed_readings, Route<packed::sumInBinade>{}, "signed_readings");
-BENCHMARK_CAPTURE(runningSum, general_signed_readings, Route<noRoute>{}, "signed_readings");
+BENCHMARK_CAPTURE(runningSum, unpacked_signed_readings, Route<noRoute>{}, "signed_readings");
 
 // Operand pairs of each mode, of the profiler's kind: both operators run on
 // the same pair every time and deliver into a fresh receiver.

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "number/internal/text_conversion.h"
+#include "number/internal/text_ladder.h"
 #include "number/number.h"
-#include "number/shortcuts/text_conversion.h"
 #include "number/text_in_buffer.h"
 #include "reference/data_shapes.h"
 #include "reference/random_draws.h"
@@ -35,21 +35,21 @@ constexpr std::size_t textCount = 4096;
 // Most shapes are rows of the table of shapes (reference/data_shapes.h); the
 // ones below it are this benchmark's own on purpose: each holds one route of
 // the conversion alone, where the table's rows hold the users' data.
-void negativeInteger(Random& random, std::string& out)
+void negativeIntegers(Random& random, std::string& out)
 {
     out += '-';
     data_shapes::writeInteger(random, out);
 }
 // 20 to 34 significant digits: the shortcut's long decimals below the 35
 // digits that the table's long decimals start at.
-void longDecimal(Random& random, std::string& out)
+void decimalsOf20To34Digits(Random& random, std::string& out)
 {
     out += std::to_string(uniform(random, 0, 99));
     out += '.';
     out += digits(random, uniform(random, 18, 32));
 }
 // Exponents of everyday data, where the shortcut multiplies by an exact power of ten.
-void exponent(Random& random, std::string& out)
+void everydayExponents(Random& random, std::string& out)
 {
     out += leadingDigits(random, 1);
     out += '.';
@@ -167,23 +167,23 @@ void convertInFile(benchmark::State& state, ValueWriter make)
     BENCHMARK_CAPTURE(convertInFile, name##_inFile, shape);                    \
     BENCHMARK_CAPTURE(convert, name##_general, shape, throughGeneralConversion)
 
-BENCHMARK_CAPTURE(convert, integer_storeOnly, data_shapes::writeInteger, storeOnly);
-CONVERSION_BENCHMARKS(integer, data_shapes::writeInteger);
-CONVERSION_BENCHMARKS(negativeInteger, negativeInteger);
-CONVERSION_BENCHMARKS(shortDecimal, data_shapes::writeDecimal);
-CONVERSION_BENCHMARKS(longDecimal, longDecimal);
-CONVERSION_BENCHMARKS(exponent, exponent);
-CONVERSION_BENCHMARKS(largeExponent, data_shapes::writeHugeExponent);
-CONVERSION_BENCHMARKS(smallExponent, data_shapes::writeTinyExponent);
-CONVERSION_BENCHMARKS(digits35to40, data_shapes::writeLongDecimal);
-CONVERSION_BENCHMARKS(integer70, data_shapes::writeSeventyDigitInteger);
+BENCHMARK_CAPTURE(convert, integers_storeOnly, data_shapes::writeInteger, storeOnly);
+CONVERSION_BENCHMARKS(integers, data_shapes::writeInteger);
+CONVERSION_BENCHMARKS(negative_integers, negativeIntegers);
+CONVERSION_BENCHMARKS(decimals, data_shapes::writeDecimal);
+CONVERSION_BENCHMARKS(decimals_of_20_to_34_digits, decimalsOf20To34Digits);
+CONVERSION_BENCHMARKS(everyday_exponents, everydayExponents);
+CONVERSION_BENCHMARKS(huge_exponents, data_shapes::writeHugeExponent);
+CONVERSION_BENCHMARKS(tiny_exponents, data_shapes::writeTinyExponent);
+CONVERSION_BENCHMARKS(long_decimals, data_shapes::writeLongDecimal);
+CONVERSION_BENCHMARKS(70_digit_integers, data_shapes::writeSeventyDigitInteger);
 CONVERSION_BENCHMARKS(scientific, data_shapes::writeScientific);
-CONVERSION_BENCHMARKS(variedScientific, data_shapes::writeVariedScientific);
+CONVERSION_BENCHMARKS(varied_scientific, data_shapes::writeVariedScientific);
 BENCHMARK_CAPTURE(convert, scientific_fromCharsDouble, data_shapes::writeScientific, throughFromCharsDouble);
-BENCHMARK_CAPTURE(convert, variedScientific_fromCharsDouble, data_shapes::writeVariedScientific,
+BENCHMARK_CAPTURE(convert, varied_scientific_fromCharsDouble, data_shapes::writeVariedScientific,
                   throughFromCharsDouble);
 CONVERSION_BENCHMARKS(interleaved, data_shapes::writeInterleaved);
-CONVERSION_BENCHMARKS(generalOnly, generalOnly);
+CONVERSION_BENCHMARKS(general_only, generalOnly);
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "number/internal/binary_format.h"
-#include "number/shortcuts/text_conversion.h"
+#include "number/internal/text_ladder.h"
 #include "number/text_in_buffer.h"
 #include "reference/checks.h"
 #include "reference/text_shapes.h"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -340,10 +341,14 @@ inline std::string shapedFile(const Shape& shape, std::uint64_t seed, std::size_
     return text;
 }
 
-inline const Shape* shapeNamed(std::string_view name)
+// The row of that name; an unknown name throws, so that a test or a tool
+// that asks for a renamed row stops with the name it asked for.
+inline const Shape& shapeNamed(std::string_view name)
 {
     auto found = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == name; });
-    return found == shapes.end() ? nullptr : &*found;
+    if (found == shapes.end())
+        throw std::invalid_argument("no data shape is named " + std::string(name));
+    return *found;
 }
 
 }  // namespace data_shapes

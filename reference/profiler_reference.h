@@ -5,7 +5,7 @@
 // list, the conversion shortcut, block-wise accumulation) must give the same
 // result text.
 //
-// Both the sums and the formula take the sums mend: a double operation whose
+// Both the sums and the formula follow the exact_double rule: a double operation whose
 // operands are both double and whose result is merely inexact (no other flag)
 // is done in binary128 instead, as the quad retry does it, so that integer
 // sums beyond 2^53 keep their digits. Where the formula's worst-case rounding

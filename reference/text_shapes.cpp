@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "number/internal/text_conversion.h"
-#include "number/shortcuts/text_conversion.h"
+#include "number/internal/text_ladder.h"
+#include "number/shortcuts/enabled.h"
 #include "number_values.h"
 #include "random_draws.h"
 
@@ -342,8 +343,9 @@ std::string conversionMismatch(const std::string& text)
         return difference(text, "shortcut on a view", shortcut, num_except, general, generalBits);
 
     // The constructor's NUL-terminated form of the text goes the same way;
-    // a NUL inside the text would end it early.
-    if (text.find('\0') == std::string::npos) {
+    // a NUL inside the text would end it early. With some rungs declined,
+    // those that only a view reaches may take what no other does.
+    if (everyRungTaken && text.find('\0') == std::string::npos) {
         num_except = 0;
         bool terminatedTaken = convertTextShortcut(text.c_str(), shortcut);
         if (terminatedTaken != viewTaken)
@@ -358,7 +360,7 @@ std::string conversionMismatch(const std::string& text)
         std::string inFile = std::string("12345678901234567890123456789012").substr(0, before) + followed;
         num_except = 0;
         bool inFileTaken = convertTextShortcut(std::string_view(inFile.data() + before, text.size()), inFile, shortcut);
-        if (inFileTaken != viewTaken)
+        if (everyRungTaken && inFileTaken != viewTaken)
             return routeMismatch(text, "inside a file", inFileTaken, viewTaken);
         if (inFileTaken && (!sameBits(general, shortcut) || num_except != generalBits))
             return difference(text, "shortcut inside a file", shortcut, num_except, general, generalBits);

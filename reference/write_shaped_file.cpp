@@ -4,6 +4,7 @@
 //          --lines   one value a line, instead of blanks of every kind
 //        write_shaped_file --shapes   (each shape's name, a tab and what its values are, one a line)
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,15 @@ int main(int argc, char** argv)
     }
     const bool lines = argc >= 2 && std::string_view(argv[1]) == "--lines";
     const int first = lines ? 2 : 1;
-    const data_shapes::Shape* shape = argc >= first + 3 ? data_shapes::shapeNamed(argv[first]) : nullptr;
-    if (shape == nullptr) {
+    if (argc < first + 3) {
         std::fprintf(stderr, "Usage: %s [--lines] SHAPE SEED TOKENS [TEXT@TOKEN...]\n", argv[0]);
+        return 1;
+    }
+    const data_shapes::Shape* shape = nullptr;
+    try {
+        shape = &data_shapes::shapeNamed(argv[first]);
+    } catch (const std::invalid_argument& unknown) {
+        std::fprintf(stderr, "%s: %s (--shapes lists them)\n", argv[0], unknown.what());
         return 1;
     }
     std::vector<data_shapes::Placement> placements;

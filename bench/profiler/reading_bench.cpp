@@ -21,7 +21,7 @@ constexpr std::size_t tokenCount = 1'000'000;
 // One number a line, of a row of the table of shapes, as the comparison bench writes them.
 std::string numberLines(std::string_view shape)
 {
-    return data_shapes::shapedFile(*data_shapes::shapeNamed(shape), 20261222, tokenCount, {},
+    return data_shapes::shapedFile(data_shapes::shapeNamed(shape), 20261222, tokenCount, {},
                                    data_shapes::Layout::lines);
 }
 

@@ -1,7 +1,7 @@
-// The first stage of the text shortcut: a decimal text read into its sign,
-// its significant digits as one integer and a power of ten, as fast_float's
-// number scan or abseil's ParseFloat read one, before any binary value is
-// built from it (conversion_result.h).
+// The scan of the text ladder: a decimal text read into its sign, its
+// significant digits as one integer and a power of ten, as fast_float's
+// number scan or abseil's ParseFloat read one, for the rungs below it that
+// build a binary value from the decimal (number/text.cpp).
 //
 // scan(text, end) takes a text of the form [+-]digits[.digits][(e|E)[+-]digits]
 // with at least one digit before the exponent, which ends where `end` says:
@@ -16,8 +16,8 @@
 // It gives nothing for every other text, for an exponent written with 100000
 // or more in magnitude, and for a value beyond those powers.
 //
-// Read by text_conversion.cpp alone, as its own code: the stages keep
-// internal linkage so that the compiler inlines them there as before.
+// Read by number/text.cpp alone, as its own code, as are the rungs: they keep
+// internal linkage so that the compiler inlines them into the ladder.
 #pragma once
 
 #include <array>
@@ -83,8 +83,8 @@ struct EndNul {
     bool at(const char* p) const { return *p == '\0'; }
 };
 
-// A text inside a file after its sign, for the readers of a token's bytes
-// (the window of text_conversion.cpp, scientific_of_nineteen_digits.h):
+// A text inside a file after its sign, for the rungs that read a token's
+// bytes (decimal_of_sixteen_characters.h, scientific_of_nineteen_digits.h):
 // where its digits begin and where it ends, and whether the sign was a minus.
 struct UnsignedText {
     const char* begin;
@@ -129,8 +129,9 @@ public:
     // Digits, accumulated into `value` on the way; past 19 digits the value
     // wraps harmlessly, since such a run is read again into 128 bits. The
     // first eight one by one, which is quickest for the short runs of most
-    // texts (text_conversion_bench, integer_* and shortDecimal_*); beyond them, in a view, eight at a time while eight
-    // bytes are left, and the last few at once when the view ends with them.
+    // texts (text_conversion_bench, the integers and decimals shapes);
+    // beyond them, in a view, eight at a time while eight bytes are left, and
+    // the last few at once when the view ends with them.
     DigitRun digits(std::uint64_t& value)
     {
         const char* start = next;
@@ -210,8 +211,8 @@ std::uint64_t eightDigitsAt(const char* p)
 // Up to 38 digits: sixteen at a time where a run has sixteen left, then
 // eight, and the last few of a run of eight or more in one load that ends
 // with the run. Each step multiplies the 128-bit value once, and the steps
-// follow each other, so the fewer the quicker (text_conversion_bench,
-// digits36_* and integer63_*).
+// follow each other, so the fewer the quicker (text_conversion_bench, the
+// long_decimals and 70_digit_integers shapes).
 UInt128 readDigits(DigitRun integer, DigitRun fraction)
 {
     UInt128 value = 0;
@@ -284,7 +285,7 @@ UInt128 readLongDigits(DigitRun integer, DigitRun fraction, long& exponent, bool
 }
 
 template <typename End>
-std::optional<Decimal> scan(const char* text, End end)
+[[gnu::always_inline]] inline std::optional<Decimal> scan(const char* text, End end)
 {
     Scanner scanner(text, end);
     Decimal decimal{0, 0, scanner.take('-')};

@@ -1,25 +1,23 @@
-// A rung of the text shortcut for a token inside a file in scientific
+// The rung of the text ladder for a token inside a file in scientific
 // notation of up to 19 digits, such as 6.02e23, -4.183920e+127 or 1E-5, as
 // measurements and programs' output write numbers: read from two 16-byte
 // loads instead of the scan of decimal_text_scan.h, and multiplied by the top
 // 128 bits of the power of ten in two 64-bit products, for every exponent,
-// where the scan's routes take exact integer arithmetic (decimal_to_quad.h)
-// or the 192-bit product (wide_decimal_to_quad.h).
+// where the rungs below the scan take exact integer arithmetic
+// (decimal_within_exact_limits.h) or the 192-bit product
+// (decimal_of_any_exponent.h).
 //
 // convertScientificOfNineteenDigits(text, readable, out) takes a text of an
 // optional sign, digits with at most one point among them, at most 16 before
 // the point, 16 after it and 19 in all, at least one digit, then e or E, an
-// optional sign and one to four exponent digits, inside memory that may be
-// read from `readable` on (firstBytes of window_reader.h masks what lies
-// ahead of a run of digits), which must hold 32 bytes up to the text's end and
-// 16 before its first digit or point. It stores the
-// Number that the general conversion gives for the text (through
-// conversion_result.h) and returns true; for every other text, and where it
-// declines (see scientificToQuadBits), it returns false and leaves `out`
-// alone. It takes only texts that the scan and its routes take, so that the
-// shortcut takes the same texts in a file as on a view.
-//
-// Read by text_conversion.cpp alone, as window_reader.h is, and by its test.
+// optional sign and one to four exponent digits, with 32 bytes of `readable`
+// up to the text's end and 16 before its first digit or point (firstBytes of
+// decimal_of_sixteen_characters.h masks what lies ahead of a run of digits).
+// It stores the Number that the general conversion gives for the text
+// (through store_number.h) and returns true; for every other text, and where
+// it declines (see scientificToQuadBits), it returns false and leaves `out`
+// alone. It takes only texts that the scan and its rungs take, so that the
+// ladder takes the same texts in a file as on a view.
 #pragma once
 
 #include <emmintrin.h>
@@ -33,11 +31,11 @@
 
 #include "number/internal/binary_format.h"
 #include "number/number.h"
-#include "number/shortcuts/conversion_result.h"
+#include "number/shortcuts/decimal_of_sixteen_characters.h"
 #include "number/shortcuts/decimal_text_scan.h"
 #include "number/shortcuts/eight_digits.h"
 #include "number/shortcuts/powers_of_ten.h"
-#include "number/shortcuts/window_reader.h"
+#include "number/shortcuts/store_number.h"
 
 namespace number_internal {
 
@@ -238,12 +236,15 @@ std::optional<Parts> partsOf(const char* begin, const char* end)
 
 }  // namespace scientific
 
-bool convertScientificOfNineteenDigits(std::string_view text, const char* readable, Number& out)
+// Out of line, as the rung above it is, so that the short tokens of the
+// rungs above both take a path that saves and restores no registers.
+[[gnu::noinline]] bool convertScientificOfNineteenDigits(std::string_view text, std::string_view readable, Number& out)
 {
     using namespace scientific;
     auto [begin, end, negative] = withoutSign(text);
     long length = end - begin;
-    if (length < 3 || length > windowBytes || end - readable < windowBytes || begin - readable < partBytes)
+    if (length < 3 || length > windowBytes || end - readable.data() < windowBytes ||
+        begin - readable.data() < partBytes)
         return false;
     std::optional<Parts> parts = partsOf(begin, end);
     if (!parts)

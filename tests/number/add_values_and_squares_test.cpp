@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    FLT128, 0},
         PinnedCase{"QuadInfinityAbsorbsFiniteValues", fromZero({Number(inf), Number(2.0), Number("0.1")}), FLT128,
                    FLT128, EXC_OVERFLOW},
-        // A double +infinity takes the binary128 retry at every step, the one of the general route too.
+        // A double +infinity takes the binary128 retry at every step, the one of the unpacked route too.
         PinnedCase{"PositiveInfinityStartingSum",
                    {{Number(0.0)}, Number(inf), Number(__float128(2)), false},
                    FLT128,

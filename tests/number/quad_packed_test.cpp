@@ -1,8 +1,8 @@
 // The faster routes on stored binary128 bits against libquadmath's own
-// arithmetic, in the range where the general unpacked route they stand in
+// arithmetic, in the range where the unpacked route they stand in
 // for gives a result: wherever a faster route gives a result, it must have
 // the software routine's bits and lie in that range; the square must also
-// give up exactly where the general route does.
+// give up exactly where the unpacked route does.
 #include <algorithm>
 #include <bit>
 #include <cfloat>
@@ -35,7 +35,7 @@ bool isNormal(__float128 x)
     return exponent >= QuadFormat::minNormalExponent && exponent <= QuadFormat::maxNormalExponent;
 }
 
-// The routine's result where the general route gives one too: both operands
+// The routine's result where the unpacked route gives one too: both operands
 // normal and the result nonzero and a binade or more inside the normal range.
 std::optional<__float128> inTheGeneralRange(__float128 a, __float128 b, __float128 result)
 {
@@ -48,13 +48,13 @@ std::optional<__float128> inTheGeneralRange(__float128 a, __float128 b, __float1
 
 // Through volatile operands, so that the compiler calls the routine rather
 // than folding the operation.
-std::optional<__float128> generalSum(__float128 a, __float128 b)
+std::optional<__float128> unpackedSum(__float128 a, __float128 b)
 {
     volatile __float128 x = a, y = b;
     return inTheGeneralRange(a, b, x + y);
 }
 
-std::optional<__float128> generalSquare(__float128 a)
+std::optional<__float128> unpackedSquare(__float128 a)
 {
     volatile __float128 x = a;
     return inTheGeneralRange(a, a, x * x);
@@ -84,23 +84,23 @@ std::string describe(std::optional<__float128> x)
     return x ? hexBits(*x) : "none";
 }
 
-// Empty when the faster sum agrees with the general one.
+// Empty when the faster sum agrees with the unpacked one.
 std::string sumMismatch(SumRoute route, __float128 a, __float128 b)
 {
     std::optional<__float128> fast = fastSum(route, a, b);
-    std::optional<__float128> general = generalSum(a, b);
-    if (!fast || (general && hexBits(*fast) == hexBits(*general)))
+    std::optional<__float128> unpacked = unpackedSum(a, b);
+    if (!fast || (unpacked && hexBits(*fast) == hexBits(*unpacked)))
         return "";
-    return hexBits(a) + " + " + hexBits(b) + ": fast " + describe(fast) + ", general " + describe(general);
+    return hexBits(a) + " + " + hexBits(b) + ": fast " + describe(fast) + ", unpacked " + describe(unpacked);
 }
 
 std::string squareMismatch(__float128 a)
 {
     std::optional<__float128> fast = fastSquare(a);
-    std::optional<__float128> general = generalSquare(a);
-    if (describe(fast) == describe(general))
+    std::optional<__float128> unpacked = unpackedSquare(a);
+    if (describe(fast) == describe(unpacked))
         return "";
-    return hexBits(a) + " squared: fast " + describe(fast) + ", general " + describe(general);
+    return hexBits(a) + " squared: fast " + describe(fast) + ", unpacked " + describe(unpacked);
 }
 
 constexpr __float128 largestSignificand = 2 - 0x1p-112Q;
@@ -304,7 +304,7 @@ __float128 compose(bool negative, int exponent, UInt128 fraction)
                                      fraction);
 }
 
-// Where sumInRun must give a result, as the general sum has one: for
+// Where sumInRun must give a result, as the unpacked sum has one: for
 // operands of opposite signs at most 63 binades apart; for b 64 to 114
 // binades below a and the sum in a's binade, except that a difference which
 // comes to a power of two may have been below it before the rounding, which
@@ -313,16 +313,16 @@ __float128 compose(bool negative, int exponent, UInt128 fraction)
 // else. Empty where either is right.
 std::optional<bool> runTakes(__float128 a, __float128 b)
 {
-    std::optional<__float128> general = generalSum(a, b);
-    if (!general || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
+    std::optional<__float128> unpacked = unpackedSum(a, b);
+    if (!unpacked || !packed::isSumInBinadeOperand(packed::fromQuad(a), packed::fromQuad(b)))
         return false;
     int distance = QuadFormat::exponentOf(a) - QuadFormat::exponentOf(b);
-    bool inTheBinade = QuadFormat::exponentOf(*general) == QuadFormat::exponentOf(a);
+    bool inTheBinade = QuadFormat::exponentOf(*unpacked) == QuadFormat::exponentOf(a);
     if (distance >= 115)
         return true;
     bool oppositeSigns = signbitq(a) != signbitq(b);
     if (distance >= 64 && oppositeSigns && inTheBinade &&
-        (QuadFormat::bitsOf(*general) & QuadFormat::fractionMask) == 0)
+        (QuadFormat::bitsOf(*unpacked) & QuadFormat::fractionMask) == 0)
         return std::nullopt;
     if (distance >= 64)
         return inTheBinade;
@@ -331,7 +331,7 @@ std::optional<bool> runTakes(__float128 a, __float128 b)
     return distance >= 1 && inTheBinade;
 }
 
-// The faster sum agrees with the general one and gives up only where it must.
+// The faster sum agrees with the unpacked one and gives up only where it must.
 std::string runMismatch(__float128 a, __float128 b)
 {
     std::string mismatch = sumMismatch(packed::sumInRun, a, b);
@@ -385,7 +385,7 @@ TEST(SumInRunSweep, CancellationsAgreeWithTheGeneralSum)
         __float128 b = -(a + delta);
         if (isinfq(b))
             continue;
-        std::optional<__float128> difference = generalSum(a, b);
+        std::optional<__float128> difference = unpackedSum(a, b);
         cancelled += difference && QuadFormat::exponentOf(*difference) <
                                        std::max(QuadFormat::exponentOf(a), QuadFormat::exponentOf(b)) - 1;
         ASSERT_EQ(runMismatch(a, b), "") << "pair " << i;
@@ -394,9 +394,9 @@ TEST(SumInRunSweep, CancellationsAgreeWithTheGeneralSum)
     EXPECT_GT(cancelled, 100000);
 }
 
-// Any pair of the shapes of the general shortcut's own checks with both
+// Any pair of the shapes of the binary128 arithmetic shortcut's own checks with both
 // operands in binary128, as a run of sums has them, added and subtracted.
-TEST(SumInRunSweep, PairsOfEveryShapeAgreeWithTheGeneralSum)
+TEST(SumInRunSweep, PairsOfEveryShapeAgreeWithTheUnpackedSum)
 {
     std::mt19937_64 random(32);
     for (QuadShape shape : allQuadShapes) {

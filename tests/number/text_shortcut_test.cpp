@@ -2,10 +2,10 @@
 // Number and register bits, and must leave every text outside its shapes to
 // the general conversion. Where the shortcuts are switched off, it must
 // leave every text.
+#include "number/internal/text_ladder.h"
 #include "number/shortcuts/eight_digits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/powers_of_ten.h"
-#include "number/shortcuts/text_conversion.h"
 
 #include <cfloat>
 #include <cmath>
@@ -27,10 +27,15 @@ struct TextCase {
     bool shortcut;  // whether the shortcut takes the text or leaves it to the general conversion
 };
 
-// Whether the shortcut takes a text of its shapes in this build.
-bool takenHere(bool takenByTheShortcut)
+// Whether the ladder takes a text of its shapes in this build: as the case
+// says with every rung on, never with every shortcut off. With some rungs
+// declined (ZORBEL_DECLINED_RUNGS) the case cannot say, and only the
+// agreement with the general conversion is checked.
+void expectTakenHere(const std::string& text, bool takenByTheLadder)
 {
-    return takenByTheShortcut && shortcutsEnabled;
+    if (everyRungTaken || !shortcutsEnabled) {
+        EXPECT_EQ(shortcutTakes(text), takenByTheLadder && shortcutsEnabled) << text;
+    }
 }
 
 // Names the case in test output; the default printer would dump raw bytes, padding included.
@@ -44,7 +49,7 @@ class TextShortcut : public testing::TestWithParam<TextCase> {};
 TEST_P(TextShortcut, TakesItsShapeAndAgreesWithTheGeneralConversion)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(shortcutTakes(c.text), takenHere(c.shortcut));
+    expectTakenHere(c.text, c.shortcut);
     EXPECT_EQ(conversionMismatch(c.text), "");
 }
 
@@ -143,7 +148,8 @@ TEST(TextShortcutPowers, EveryPowerOfTenAgreesWithTheGeneralConversion)
         }
         // Every value from 1e-4931 to 1e4931 lies inside the range the shortcut takes.
         if (q >= -4931 && q <= 4931) {
-            ASSERT_EQ(shortcutTakes('1' + e), takenHere(true)) << q;
+            expectTakenHere('1' + e, true);
+            ASSERT_FALSE(HasFailure()) << q;
         }
     }
 }
@@ -158,7 +164,7 @@ TEST(TextShortcutDoubles, FindsEveryNormalDoubleWrittenOutInFull)
         std::snprintf(text, sizeof text, "%.800e", value);  // every digit of a double, then zeros
         EXPECT_EQ(conversionMismatch(text), "");
         EXPECT_EQ(Number(text).prec, PREC::DOUBLE) << text;
-        EXPECT_EQ(shortcutTakes(text), takenHere(std::abs(value) >= DBL_MIN)) << text;
+        expectTakenHere(text, std::abs(value) >= DBL_MIN);
     }
 }
 

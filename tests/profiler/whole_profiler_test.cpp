@@ -1,5 +1,5 @@
 // The whole profiler against its reference, the plain loop of operators with
-// the sums mend, and its warnings against every token looked at: known
+// the exact_double rule, and its warnings against every token looked at: known
 // results, and long files of every shape users feed it, each spanning several
 // blocks, with the texts that change a value's route placed at the blocks'
 // edges.
@@ -133,7 +133,7 @@ const std::vector<std::pair<std::string_view, Variant>> singleFiles{
 
 struct ShapedCase {
     std::string name;
-    const data_shapes::Shape* shape;
+    std::string_view shapeName;  // looked up in the test, which an unknown name fails
     const Variant* variant;
 };
 
@@ -142,10 +142,9 @@ std::vector<ShapedCase> shapedCases()
     std::vector<ShapedCase> cases;
     for (const data_shapes::Shape& shape : data_shapes::shapes)
         for (const Variant& variant : variants)
-            cases.push_back({std::string(shape.name) + "_" + std::string(variant.name), &shape, &variant});
+            cases.push_back({std::string(shape.name) + "_" + std::string(variant.name), shape.name, &variant});
     for (const auto& [shapeName, variant] : singleFiles)
-        cases.push_back(
-            {std::string(shapeName) + "_" + std::string(variant.name), data_shapes::shapeNamed(shapeName), &variant});
+        cases.push_back({std::string(shapeName) + "_" + std::string(variant.name), shapeName, &variant});
     return cases;
 }
 
@@ -156,7 +155,8 @@ class ShapedFile : public testing::TestWithParam<ShapedCase> {};
 TEST_P(ShapedFile, ProfilerPrintsWhatTheReferenceGives)
 {
     const ShapedCase& c = GetParam();
-    const std::string text = data_shapes::shapedFile(*c.shape, seed, fileTokens, c.variant->placements);
+    const std::string text =
+        data_shapes::shapedFile(data_shapes::shapeNamed(c.shapeName), seed, fileTokens, c.variant->placements);
     const StddevRun run = runStddev(splitTokenList(text));
     EXPECT_EQ(run.result, referenceResult(text));
     const TokenFaults expected = profiler_reference::tokenFaults(text);

@@ -1,20 +1,6 @@
-// The last stage of the text shortcut: from the decimal that
-// decimal_text_scan.h reads, the choice of the route that builds its
-// binary128 value and the storing of the Number that the general conversion
-// gives, as fast_float's decimal_to_binary.h or abseil's FromCharsImpl follow
-// their scan.
-//
-// convert(text, end, out) scans the text and, for a decimal that the scan
-// takes, builds its value exactly in integer arithmetic within the limits of
-// exact_decimal_limits.h (decimal_to_quad.h), else from the 192-bit powers of
-// ten (wide_decimal_to_quad.h), stores the Number into `out` and returns true.
-// It returns false, leaving `out` alone, for a text that the scan declines,
-// where the 192-bit product cannot tell the rounding, and for a value below
-// the normal doubles that may be a subnormal double. The Number is in double
-// mode exactly when its value is a double, as the general conversion puts it.
-// The store functions serve the window reader as well (window_reader.h).
-//
-// Read by text_conversion.cpp alone, as decimal_text_scan.h is.
+// The store of a converted text's Number, which every rung of the text
+// ladder ends in: the binary128 value as bits, in double mode exactly when
+// its value is a double, as the general conversion puts it.
 #pragma once
 
 #include <emmintrin.h>
@@ -24,15 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "number/internal/binary_format.h"
 #include "number/internal/quad_bits.h"
 #include "number/number.h"
-#include "number/shortcuts/decimal_text_scan.h"
-#include "number/shortcuts/decimal_to_quad.h"
-#include "number/shortcuts/exact_decimal_limits.h"
-#include "number/shortcuts/wide_decimal_to_quad.h"
 
 namespace number_internal {
 
@@ -111,56 +92,6 @@ void storeValue(UInt128 bits, bool negative, Number& out)
     bits |= UInt128{negative} << 127;
     bool exactInDouble = isDouble(bits);
     storeNumber(out, exactInDouble ? narrow(bits) : 0.0, bits, exactInDouble ? PREC::DOUBLE : PREC::FLT128);
-}
-
-// The same for a value of any exponent, as the truncated power-of-ten product
-// of wide_decimal_to_quad.cpp gives it: beyond the normal range of double it
-// is never a double, except perhaps below it, where a value with the low 60
-// bits zero may be a subnormal double. Returns false for such a rare value.
-bool storeValueOfAnyExponent(UInt128 bits, bool negative, Number& out)
-{
-    auto exponent = static_cast<unsigned>(bits >> QuadFormat::fractionBits);
-    if (exponent >= minDoubleExponent && exponent <= maxDoubleExponent) {
-        storeValue(bits, negative, out);
-        return true;
-    }
-    if (exponent < minDoubleExponent && isDouble(bits))
-        return false;
-    storeNumber(out, 0.0, bits | UInt128{negative} << 127, PREC::FLT128);
-    return true;
-}
-
-constexpr UInt128 maxShortcutSignificand = [] {
-    UInt128 power = 1;
-    for (int i = 0; i < maxShortcutSignificantDigits; ++i)
-        power *= 10;
-    return power - 1;
-}();
-
-// Whether the exact integer arithmetic of decimal_to_quad.h takes the decimal.
-bool fitsExactRoute(const Decimal& decimal)
-{
-    return decimal.exponent >= minShortcutDecimalExponent && decimal.exponent <= maxShortcutDecimalExponent &&
-           decimal.digits <= maxShortcutSignificand && !decimal.moreDigits;
-}
-
-// The route for a scanned decimal: the exact integer arithmetic where it
-// applies, else the 192-bit powers of ten; a zero is stored as it is.
-template <typename End>
-bool convert(const char* text, End end, Number& out)
-{
-    std::optional<Decimal> decimal = scan(text, end);
-    if (!decimal)
-        return false;
-    if (decimal->digits != 0 && !fitsExactRoute(*decimal)) {
-        std::optional<UInt128> bits = wideDecimalToQuadBits(decimal->digits, decimal->exponent, decimal->moreDigits);
-        return bits && storeValueOfAnyExponent(*bits, decimal->negative, out);
-    }
-    UInt128 bits = decimal->digits == 0     ? 0
-                   : decimal->exponent == 0 ? integerToQuadBits(decimal->digits)
-                                            : decimalToQuadBits(decimal->digits, decimal->exponent);
-    storeValue(bits, decimal->negative, out);
-    return true;
 }
 
 }  // namespace

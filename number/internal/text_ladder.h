@@ -1,6 +1,8 @@
-// A shortcut in front of the general text conversion (number/internal/text_conversion.h)
-// for the texts that data files are mostly made of: decimals with an optional
-// sign and exponent, such as 42, -0.5, 123.456 or 6.02e23.
+// The rungs of the text ladder (number/text.cpp) as one call, without the
+// general conversion (number/internal/text_conversion.h) at its bottom: the
+// shortcuts for the texts that data files are mostly made of, decimals with
+// an optional sign and exponent, such as 42, -0.5, 123.456 or 6.02e23. For
+// the checks that hold them to the general conversion.
 #pragma once
 
 #include <string_view>
@@ -32,7 +34,8 @@ bool convertTextShortcut(std::string_view text, Number& out);
 // The same for a text that lies inside `readable`, memory that may be read
 // in full, such as a token inside the file it comes from: a short text then
 // takes one 8- or 16-byte load, which may reach into the bytes of `readable`
-// ahead of it, instead of a loop over its characters. Takes the same texts.
+// ahead of it, instead of a loop over its characters. Takes the same texts;
+// the overload above reads a view as lying inside itself.
 bool convertTextShortcut(std::string_view text, std::string_view readable, Number& out);
 
 // The same for a NUL-terminated text.

@@ -1,16 +1,8 @@
-// The middle stage of the text shortcut, for a short token inside a file:
-// the text read from one load that ends where it ends, the bytes ahead of it
-// taken as zeros, in place of the scan of decimal_text_scan.h.
-//
-// convertShortInteger(begin, end, out) takes one to eight digits with eight
-// bytes readable up to `end`; convertWindow(begin, end, negative, out) takes
-// 1 to 16 characters after a sign that the caller has read, digits with at
-// most one point among them and at least one digit, with 16 bytes readable up
-// to `end`. Each stores the Number that the general conversion gives for the
-// text (through conversion_result.h) and returns true; for every other text
-// it returns false and leaves `out` alone.
-//
-// Read by text_conversion.cpp alone, as decimal_text_scan.h is.
+// The rung of the text ladder for a token of 1 to 16 characters after its
+// sign inside a file, digits with at most one point among them and at least
+// one digit: the text read from one 16-byte load that ends where it ends,
+// the bytes ahead of it taken as zeros, in place of the scan of
+// decimal_text_scan.h.
 #pragma once
 
 #include <emmintrin.h>
@@ -20,14 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "number/internal/binary_format.h"
 #include "number/number.h"
-#include "number/shortcuts/conversion_result.h"
 #include "number/shortcuts/decimal_quotient.h"
 #include "number/shortcuts/decimal_text_scan.h"
 #include "number/shortcuts/decimal_to_quad.h"
 #include "number/shortcuts/eight_digits.h"
+#include "number/shortcuts/store_number.h"
 
 namespace number_internal {
 
@@ -131,20 +124,19 @@ bool convertWindow(const char* begin, const char* end, bool negative, Number& ou
     return true;
 }
 
-// The unsigned text [begin, end) of one to eight digits, from the eight bytes
-// that end where it ends, the bytes ahead of it taken as zeros: the commonest
-// token of all, in a handful of word operations. The test goes by the last
-// eight bytes first and by the length after it, so that the branches follow
-// the kind of text: a decimal with a point among them, or an integer.
-bool convertShortInteger(const char* begin, const char* end, Number& out)
+// Stores the Number of the token `text`, which lies in `readable`, and
+// returns true where it is of this rung's shape with 16 bytes readable up to
+// its end; false, leaving `out` alone, for every other text. Out of line, so
+// that the short integers of the rung before it take a path that saves and
+// restores no registers.
+[[gnu::noinline]] bool convertDecimalOfSixteenCharacters(std::string_view text, std::string_view readable, Number& out)
 {
+    auto [begin, end, negative] = withoutSign(text);
     long length = end - begin;
-    std::uint64_t word = lastBytesWithZerosAhead(end, length < 8 ? length : 8);
-    if (nonDigitBytes(word) != 0 || length > 8)
-        return false;
-    storeExactInteger(parseEightDigits(word), false, out);
-    return true;
+    return length >= 1 && length <= windowSize && end - readable.data() >= windowSize &&
+           convertWindow(begin, end, negative, out);
 }
+
 }  // namespace
 
 }  // namespace number_internal
