@@ -7,6 +7,7 @@
 // the cost of the loop and the store without any conversion.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -99,6 +100,17 @@ Number throughGeneralConversion(const std::string& text)
     return convertText(text.c_str());
 }
 
+// Not a route of the project: the C++ library's conversion into double on the
+// same texts, the speed of a double parser for scale. A sign in front is
+// skipped as std::from_chars takes none but '-'.
+Number throughFromCharsDouble(const std::string& text)
+{
+    const char* begin = text.data() + (text[0] == '+');
+    double value = 0;
+    std::from_chars(begin, text.data() + text.size(), value);
+    return Number(value);
+}
+
 // No conversion: what the loop, the call and the store cost by themselves.
 Number storeOnly(const std::string& text)
 {
@@ -165,6 +177,11 @@ CONVERSION_BENCHMARKS(huge_exponents, data_shapes::writeHugeExponent);
 CONVERSION_BENCHMARKS(tiny_exponents, data_shapes::writeTinyExponent);
 CONVERSION_BENCHMARKS(long_decimals, data_shapes::writeLongDecimal);
 CONVERSION_BENCHMARKS(70_digit_integers, data_shapes::writeSeventyDigitInteger);
+CONVERSION_BENCHMARKS(scientific, data_shapes::writeScientific);
+CONVERSION_BENCHMARKS(varied_scientific, data_shapes::writeVariedScientific);
+BENCHMARK_CAPTURE(convert, scientific_fromCharsDouble, data_shapes::writeScientific, throughFromCharsDouble);
+BENCHMARK_CAPTURE(convert, varied_scientific_fromCharsDouble, data_shapes::writeVariedScientific,
+                  throughFromCharsDouble);
 CONVERSION_BENCHMARKS(interleaved, data_shapes::writeInterleaved);
 CONVERSION_BENCHMARKS(general_only, generalOnly);
 

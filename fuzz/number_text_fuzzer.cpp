@@ -97,10 +97,10 @@ void checkShortcuts(const std::uint8_t* data, std::size_t size, const std::strin
     const bool viewTaken = convertTextShortcut(std::string_view(exact.get(), size), viewed);
     checkShortcut(viewTaken, viewed, reference, "the shortcut on a view follows the conversion rule");
 
-    // A token inside a file, with 0 to 16 digits of the file before it and
+    // A token inside a file, with 0 to 32 digits of the file before it and
     // the file's end right behind it: the shortcut may read the file around
-    // the token, and nothing beyond it.
-    const std::size_t before = size == 0 ? 0 : data[0] % 17;
+    // the token, up to 32 bytes back from its end, and nothing beyond it.
+    const std::size_t before = size == 0 ? 0 : data[0] % 33;
     auto file = std::make_unique<char[]>(before + size);
     std::fill(file.get(), file.get() + before, '7');
     std::copy(data, data + size, file.get() + before);

@@ -16,6 +16,7 @@
 #include "number/shortcuts/decimal_within_exact_limits.h"
 #include "number/shortcuts/enabled.h"
 #include "number/shortcuts/integer_of_eight_digits.h"
+#include "number/shortcuts/scientific_of_nineteen_digits.h"
 #include "number/text_in_buffer.h"
 
 namespace number_internal {
@@ -49,6 +50,8 @@ template <typename End>
         if (rung::integerOfEightDigits && convertIntegerOfEightDigits(token, readable, out))
             return true;
         if (rung::decimalOfSixteenCharacters && convertDecimalOfSixteenCharacters(token, readable, out))
+            return true;
+        if (rung::scientificOfNineteenDigits && convertScientificOfNineteenDigits(token, readable, out))
             return true;
     }
     return convertScannedDecimal(text, end, out);

@@ -126,6 +126,23 @@ std::string exponentText(Random& random)
     return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + exponent;
 }
 
+// Scientific notation as programs print it and measurements are written: up
+// to 20 digits with a point anywhere or none, e or E, an exponent of one to
+// five digits with or without its sign, across the double range and beyond.
+std::string scientificText(Random& random)
+{
+    std::string mantissa = withPointAnywhere(random, digits(random, uniform(random, 1, 20)));
+    if (coin(random) && mantissa.back() == '.')
+        mantissa.pop_back();
+    int magnitude = pick(random, std::array{uniform(random, 0, 9), uniform(random, 0, 99), uniform(random, 0, 999),
+                                            uniform(random, 4900, 5000), uniform(random, 0, 99999)});
+    std::string exponent = std::to_string(magnitude);
+    if (coin(random))
+        exponent.insert(0, static_cast<std::size_t>(uniform(random, 0, 2)), '0');
+    return sign(random) + mantissa + pick(random, std::array{"e", "E"}) + pick(random, std::array{"", "+", "-", "-"}) +
+           exponent;
+}
+
 std::string zeroText(Random& random)
 {
     static constexpr std::array<const char*, 8> forms{"0",   "0.",       ".0",       "000.000",
@@ -235,6 +252,7 @@ constexpr TextShape shapes[] = {
     {"scaled integer", scaledIntegerText},    // up to 19 digits of every bit width, 1 to 30 behind the point
     {"printed double", printedDoubleText},    // on or right next to a double
     {"exponent", exponentText},               // up to 36 digits of every bit width with e or E, exponents -70 to 70
+    {"scientific", scientificText},           // up to 20 digits with e or E, exponents of 1 to 5 digits
     {"zero", zeroText},                       // signed zeros, with points and exponents
     {"decorated", decoratedText},             // blanks, hexadecimal, words, junk, huge exponents
     {"wide exponent", wideExponentText},      // up to 38 digits, exponents across and beyond the binary128 range
@@ -336,9 +354,10 @@ std::string conversionMismatch(const std::string& text)
 
     // Inside a file the bytes before a token may be read too; digits there
     // would change the value if they were taken as part of it. A token at the
-    // start of a file has none before it.
-    for (std::size_t before : {std::size_t{0}, std::size_t{16}}) {
-        std::string inFile = std::string("1234567890123456").substr(0, before) + followed;
+    // start of a file has none before it; the shortcut's loads reach up to 32
+    // bytes back from a token's end.
+    for (std::size_t before : {std::size_t{0}, std::size_t{16}, std::size_t{32}}) {
+        std::string inFile = std::string("12345678901234567890123456789012").substr(0, before) + followed;
         num_except = 0;
         bool inFileTaken = convertTextShortcut(std::string_view(inFile.data() + before, text.size()), inFile, shortcut);
         if (everyRungTaken && inFileTaken != viewTaken)

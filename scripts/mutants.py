@@ -31,8 +31,8 @@ TEXT_MUTANTS = [
     (S + "integer_of_eight_digits.h", "length > 8)", "length >= 8)", None),
     (S + "integer_of_eight_digits.h", "length > 8)", "length > 9)", None),
     # text: decimal_of_sixteen_characters.h
-    (S + "decimal_of_sixteen_characters.h", "first == '-'", "first != '-'", None),
-    (S + "decimal_of_sixteen_characters.h", "(first == '+')", "(first != '+')", None),
+    (S + "decimal_text_scan.h", "first == '-'", "first != '-'", None),
+    (S + "decimal_text_scan.h", "(first == '+')", "(first != '+')", None),
     (S + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length > 1 &&", None),
     (S + "decimal_of_sixteen_characters.h", "length >= 1 &&", "length >= 0 &&",
      "convertWindow declines a text of no characters as one with no digit: length == (points != 0)"),
@@ -50,6 +50,10 @@ TEXT_MUTANTS = [
     (S + "decimal_of_sixteen_characters.h", "m == 0 ? 0 : integerToQuadBits", "m != 0 ? 0 : integerToQuadBits", None),
     (S + "decimal_of_sixteen_characters.h", "if (m == 0)\n        return 0;", "if (m != 0)\n        return 0;", None),
     (S + "decimal_of_sixteen_characters.h", "if (k == 0)", "if (k != 0)", None),
+    # text: scientific_of_nineteen_digits.h
+    (S + "scientific_of_nineteen_digits.h", "undecidedCount = 7", "undecidedCount = 5", None),
+    (S + "scientific_of_nineteen_digits.h", "digits > maxDigits ||", "digits > maxDigits + 1 ||", None),
+    (S + "scientific_of_nineteen_digits.h", "parts.fractionDigits > partBytes ||", "parts.fractionDigits > partBytes + 1 ||", None),
     # text: the scan's limits, which say what reaches the rungs below it
     (S + "decimal_text_scan.h", "digitCount - 1) < maxDigitsIn64Bits", "digitCount - 1) <= maxDigitsIn64Bits", None),
     (S + "decimal_text_scan.h", "std::abs(*written) >= exponentCap", "std::abs(*written) > exponentCap", None),

@@ -131,11 +131,7 @@ bool convertWindow(const char* begin, const char* end, bool negative, Number& ou
 // restores no registers.
 [[gnu::noinline]] bool convertDecimalOfSixteenCharacters(std::string_view text, std::string_view readable, Number& out)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    char first = text.empty() ? '\0' : *begin;
-    bool negative = first == '-';
-    begin += negative | (first == '+');  // without a branch on the sign, as in storeValue
+    auto [begin, end, negative] = withoutSign(text);
     long length = end - begin;
     return length >= 1 && length <= windowSize && end - readable.data() >= windowSize &&
            convertWindow(begin, end, negative, out);

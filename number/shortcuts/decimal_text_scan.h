@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 #include "number/internal/binary_format.h"
@@ -81,6 +82,24 @@ struct EndPosition {
 struct EndNul {
     bool at(const char* p) const { return *p == '\0'; }
 };
+
+// A text inside a file after its sign, for the rungs that read a token's
+// bytes (decimal_of_sixteen_characters.h, scientific_of_nineteen_digits.h):
+// where its digits begin and where it ends, and whether the sign was a minus.
+struct UnsignedText {
+    const char* begin;
+    const char* end;
+    bool negative;
+};
+
+UnsignedText withoutSign(std::string_view text)
+{
+    const char* begin = text.data();
+    char first = text.empty() ? '\0' : *begin;
+    bool negative = first == '-';
+    // without a branch on the sign, as in storeValue
+    return {begin + (negative | (first == '+')), text.data() + text.size(), negative};
+}
 
 template <typename End>
 class Scanner {

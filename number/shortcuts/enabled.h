@@ -45,6 +45,7 @@ namespace rung {
 // text to Number (number/text.cpp)
 inline constexpr bool integerOfEightDigits = taken("integer_of_eight_digits");
 inline constexpr bool decimalOfSixteenCharacters = taken("decimal_of_sixteen_characters");
+inline constexpr bool scientificOfNineteenDigits = taken("scientific_of_nineteen_digits");
 inline constexpr bool decimalWithinExactLimits = taken("decimal_within_exact_limits");
 inline constexpr bool decimalOfAnyExponent = taken("decimal_of_any_exponent");
 // the accumulation (number/add_values_and_squares.cpp)

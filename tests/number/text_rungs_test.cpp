@@ -21,6 +21,7 @@
 #include "number/shortcuts/decimal_text_scan.h"
 #include "number/shortcuts/decimal_within_exact_limits.h"
 #include "number/shortcuts/integer_of_eight_digits.h"
+#include "number/shortcuts/scientific_of_nineteen_digits.h"
 #include "reference/number_values.h"
 #include "reference/text_shapes.h"
 #include "tests/support/case_names.h"
@@ -177,6 +178,80 @@ INSTANTIATE_TEST_SUITE_P(
                     RungCase{"hardly_above_2_to_minus_16381", "6.7e-4932", false}),
     test_support::CaseName());
 
+class ScientificOfNineteenDigits : public testing::TestWithParam<RungCase> {};
+TEST_P(ScientificOfNineteenDigits, TakesItsShapeAsTheGeneralConversion)
+{
+    checkCase(convertScientificOfNineteenDigits, GetParam());
+}
+// Its forms; 16 and 17 digits on either side of the point, 19 and 20 in all;
+// four and five exponent digits; no edge at 10^40; the last exact power,
+// 10^55; exact half way points, m * 5^q odd of 114 bits; texts whose exact
+// value lies within 2^-63 units in the last place of half way, where the
+// product's error could reach it; the ends of the range it takes (2^16000,
+// the table of powers); and 32 bytes readable up to the end, 16 before the
+// first digit.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ScientificOfNineteenDigits,
+    testing::Values(
+        RungCase{"1e5", "1e5", true, 32}, RungCase{"1E5", "1E5", true, 32}, RungCase{"minus1e5", "-1e5", true, 32},
+        RungCase{"plus1e5", "+1e5", true, 32}, RungCase{"1pointe5", "1.e5", true, 32},
+        RungCase{"point5e1", ".5e1", true, 32}, RungCase{"minuspoint5Eminus1", "-.5E-1", true, 32},
+        RungCase{"6point02214076e23", "6.02214076e23", true, 32},
+        RungCase{"minus4point183920eplus127", "-4.183920e+127", true, 32},
+        RungCase{"5point039405eminus219", "5.039405e-219", true, 32}, RungCase{"1point5e3", "1.5e3", true, 32},
+        RungCase{"0e5", "0e5", true, 32}, RungCase{"minus0point000eminus9999", "-0.000e-9999", true, 32},
+        RungCase{"0000000000000000point0e1", "0000000000000000.0e1", true, 32},
+        RungCase{"four_exponent_digits", "1e+0001", true, 32}, RungCase{"9point99eminus0099", "9.99e-0099", true, 32},
+        RungCase{"sixteen_before_the_point_nineteen_in_all", "1234567890123456.789e3", true, 32},
+        RungCase{"sixteen_after_the_point_nineteen_in_all", "123.4567890123456789e3", true, 32},
+        RungCase{"1point2345678901234567eminus300", "1.2345678901234567e-300", true, 32},
+        RungCase{"9999999999999999point999eminus3", "9999999999999999.999e-3", true, 32},
+        RungCase{"1e40", "1e40", true, 32}, RungCase{"1e41", "1e41", true, 32},
+        RungCase{"1eminus40", "1e-40", true, 32}, RungCase{"1eminus41", "1e-41", true, 32},
+        RungCase{"3point4028236692093846e38", "3.4028236692093846e38", true, 32},
+        RungCase{"last_exact_power", "1e55", true, 32}, RungCase{"first_inexact_power", "1e56", true, 32},
+        RungCase{"9999999999point999999999e64", "9999999999.999999999e64", true, 32},
+        RungCase{"9999999999point999999999e65", "9999999999.999999999e65", true, 32},
+        RungCase{"1eminus1", "1e-1", true, 32}, RungCase{"1e0", "1e0", true, 32},
+        RungCase{"half_way_19_digits_to_even_below", "435561429658.8012333e29", true, 32},
+        RungCase{"half_way_19_digits_to_even_above", "435561429658.8012335e29", true, 32},
+        RungCase{"half_way_16_digits_first", "1393796574908165e27", true, 32},
+        RungCase{"half_way_16_digits_second", "1393796574908167e27", true, 32},
+        RungCase{"half_way_14_digits_first", "11150372599267e30", true, 32},
+        RungCase{"half_way_14_digits_second", "11150372599269e30", true, 32},
+        RungCase{"1point7976931348623157e308", "1.7976931348623157e308", true, 32},
+        RungCase{"1point8e308", "1.8e308", true, 32}, RungCase{"1eminus310", "1e-310", true, 32},
+        RungCase{"4point9406564584124654eminus324", "4.9406564584124654e-324", true, 32},
+        RungCase{"1e400", "1e400", true, 32}, RungCase{"1eminus400", "1e-400", true, 32},
+        RungCase{"binary_exponent_below_16000", "1e4800", true, 32},
+        RungCase{"binary_exponent_above_minus_16000", "1e-4800", true, 32}, RungCase{"12345", "12345", false, 32},
+        RungCase{"1point5", "1.5", false, 32}, RungCase{"e5", "e5", false, 32}, RungCase{"pointe5", ".e5", false, 32},
+        RungCase{"1e", "1e", false, 32}, RungCase{"1eplus", "1e+", false, 32}, RungCase{"1eminus", "1e-", false, 32},
+        RungCase{"1e5e5", "1e5e5", false, 32}, RungCase{"1eplusminus5", "1e+-5", false, 32},
+        RungCase{"1e5point", "1e5.", false, 32}, RungCase{"1point2point3e4", "1.2.3e4", false, 32},
+        RungCase{"minusminus1e5", "--1e5", false, 32}, RungCase{"plusminus1e5", "+-1e5", false, 32},
+        RungCase{"1_e5", "1 e5", false, 32}, RungCase{"1_5e3", "1,5e3", false, 32},
+        RungCase{"0x1p5", "0x1p5", false, 32}, RungCase{"nul_after_the_exponent", std::string("1e5\0", 4), false, 32},
+        RungCase{"inf", "inf", false, 32}, RungCase{"seventeen_before_the_point", "12345678901234567e3", false, 32},
+        RungCase{"seventeen_after_the_point", "1.23456789012345678e3", false, 32},
+        RungCase{"twenty_digits", "1234567890123456.7890e3", false, 32},
+        RungCase{"five_exponent_digits", "1e01234", false, 32},
+        RungCase{"zero_with_five_exponent_digits", "0e10000", false, 32},
+        RungCase{"far_above_the_table_of_powers", "1e9999", false, 32},
+        RungCase{"binary_exponent_beyond_16000", "1e4900", false, 32},
+        RungCase{"binary_exponent_beyond_minus_16000", "1e-4830", false, 32},
+        RungCase{"below_the_table_of_powers", "1e-4972", false, 32},
+        RungCase{"above_the_table_of_powers", "1e4933", false, 32},
+        RungCase{"undecided_rest_0x4000", "395357690.8285229133e110", false, 32},
+        RungCase{"undecided_rest_0x4001", "251570396.5264914478e110", false, 32},
+        RungCase{"undecided_rest_0x4001_tiny", "490460631.2432690891e-290", false, 32},
+        RungCase{"undecided_rest_0x3ffe_tiny", "570011800.4928981773e-290", false, 32},
+        RungCase{"fifteen_bytes_readable_before_it", "6.02e23", false, 15},
+        RungCase{"sixteen_bytes_readable_before_it", "6.02e23", false, 16},
+        RungCase{"thirty_two_bytes_readable_to_its_end", "6.02e23", true, 25},
+        RungCase{"sixteen_before_a_long_one", "-6.022140760000000e+0023", true, 16}),
+    test_support::CaseName());
+
 struct RungAlone {
     const char* name;
     TokenRung rung;
@@ -185,6 +260,7 @@ struct RungAlone {
 constexpr RungAlone rungs[] = {
     {"integer_of_eight_digits", convertIntegerOfEightDigits},
     {"decimal_of_sixteen_characters", convertDecimalOfSixteenCharacters},
+    {"scientific_of_nineteen_digits", convertScientificOfNineteenDigits},
     {"decimal_within_exact_limits", afterScan<convertDecimalWithinExactLimits>},
     {"decimal_of_any_exponent", afterScan<convertDecimalOfAnyExponent>},
 };
@@ -207,6 +283,30 @@ TEST(TextRungsAlone, AgreeWithTheGeneralConversionOnEveryShape)
             }
         }
     }
+}
+
+// Scientific notation of every length and exponent with the 32 bytes before
+// it that the scientific rung reads: it takes most of these texts, each as
+// the general conversion does.
+TEST(ScientificOfNineteenDigitsRandom, TakesMostScientificTextsAsTheGeneralConversion)
+{
+    std::mt19937_64 random(19);
+    const TextShape* scientific = nullptr;
+    for (const TextShape& shape : allTextShapes())
+        scientific = std::string_view(shape.name) == "scientific" ? &shape : scientific;
+    ASSERT_NE(scientific, nullptr);
+    int taken = 0;
+    constexpr int count = 200000;
+    for (int i = 0; i < count; ++i) {
+        std::string text = scientific->make(random);
+        Outcome outcome = runRung(convertScientificOfNineteenDigits, text, 32);
+        if (!outcome.taken)
+            continue;
+        ++taken;
+        expectAgreesWithTheGeneralConversion(text, outcome.number);
+        ASSERT_FALSE(testing::Test::HasFailure());
+    }
+    EXPECT_GT(taken, count / 2);
 }
 
 }  // namespace
