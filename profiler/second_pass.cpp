@@ -7,6 +7,7 @@
 #include <quadmath.h>
 
 #include "number/add_values_and_squares.h"
+#include "profiler/one_binade_deviations.h"
 #include "profiler/same_binade_difference.h"
 
 namespace {
@@ -73,6 +74,10 @@ struct Deviations {
             firstIsDouble = static_cast<__float128>(firstDouble) == first;
             started = true;
         }
+        // The same sums on integers, where the block allows it: the steps
+        // below cost some 20 ns a value in the software arithmetic.
+        if (finite && exponent == 0 && addOneBinadeDeviations(values, center, first, sum, sumOfSquares, allEqual))
+            return;
         block.resize(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Number& value = values[i];
