@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tokens.size() < 2)
         return 0;
     const StddevRun run = runStddev(splitTokenList(bytes));
-    const std::string expected = profiler_reference::stddevText(tokens);
+    const std::string expected = profiler_reference::stddevText(tokens, profiler_reference::onlyIntegerBytes(bytes));
     if (run.result != expected)
         throw checks::InvariantBroken("invariant broken: the profiler prints " + run.result + ", the reference " +
                                       expected);

@@ -14,10 +14,25 @@ bool inBinary128(const Number& x)
     return x.prec == PREC::FLT128;
 }
 
+// Whether no step of either sum rounded, although they are in binary128: the
+// values are integers and the computed Σx² is below 2^113, where every
+// integer is a binary128 number. No square or partial sum of squares can
+// then have reached 2^113: each is a sum of non-negative terms, and rounding
+// to nearest never takes a sum below a term of it, so one at 2^113 or above
+// would have kept every later one there. So every square and partial sum of
+// squares is an integer below 2^113, held exactly, and no step rounded.
+// Every partial sum of Σx is an integer of magnitude at most Σ|x| ≤ Σx²
+// (|x| ≤ x² for an integer), below 2^113 too, so exact as well.
+bool sumsAreExact(const OnePassTerms& t)
+{
+    return t.integerValues && valueOf(t.sumOfSquares) < 0x1p113Q;
+}
+
 // A bound on how far the formula's difference Σx² − N·mean² lies from the
 // exact Σ(x − mean)². A double sum or step is exact (the arithmetic moves to
-// binary128 instead of rounding in double); binary128 ones round by at most
-// u = 2^-113 of their value each:
+// binary128 instead of rounding in double), and so are the sums of
+// sumsAreExact; other binary128 ones round by at most u = 2^-113 of their
+// value each:
 // - Σx² in binary128: N squares and N − 1 additions of terms that are never
 //   negative, each partial sum at most Σx², so at most N·u·Σx²;
 // - Σx in binary128: N − 1 additions, each partial sum at most √(N·Σx²) by
@@ -32,10 +47,11 @@ __float128 differenceErrorBound(const OnePassTerms& t)
 {
     const __float128 n = static_cast<__float128>(t.count);
     const __float128 squares = valueOf(t.sumOfSquares) + n * FLT128_DENORM_MIN;
+    const bool exactSums = sumsAreExact(t);
     __float128 bound = 0;
-    if (inBinary128(t.sumOfSquares))
+    if (inBinary128(t.sumOfSquares) && !exactSums)
         bound += n * squares;
-    if (inBinary128(t.sum))
+    if (inBinary128(t.sum) && !exactSums)
         bound += 2 * (n - 1) * fabsq(valueOf(t.mean)) * sqrtq(n * squares);
     if (inBinary128(t.mean) || inBinary128(t.countTimesMean) || inBinary128(t.countTimesMeanSquared) ||
         inBinary128(t.difference))

@@ -9,6 +9,7 @@
 // the mean, N·mean, N·mean² and their difference from the sum of squares.
 struct OnePassTerms {
     std::uint64_t count;
+    bool integerValues;  // whether every value is known to be an integer
     const Number& sum;
     const Number& sumOfSquares;
     const Number& mean;

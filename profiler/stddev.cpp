@@ -32,7 +32,7 @@ struct Results {
 // the variance, or none at all (a difference of 0 or below after inexact
 // steps, or one that is infinite), the values are read again and the
 // variance computed from their deviations from the mean instead.
-void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, Results& out)
+void computeStddev(Sums& sums, std::uint64_t count, bool integerValues, const ValueReplay& replay, Results& out)
 {
     const Sums accumulated = sums;  // the formula's steps may promote the sums in place
     Number n(static_cast<double>(count));
@@ -42,7 +42,8 @@ void computeStddev(Sums& sums, std::uint64_t count, const ValueReplay& replay, R
     Number q = exact_double::product(p, out.mean);
     Number d = exact_double::difference(sums.sumOfSquares, Number(q));
     out.variance = exact_double::quotient(d, n1);
-    const OnePassVerdict verdict = judgeOnePass({count, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d});
+    const OnePassVerdict verdict =
+        judgeOnePass({count, integerValues, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d});
     if (!verdict.keepsItsDigits) {
         const FirstPass first{count, accumulated.sum, accumulated.sumOfSquares, out.mean, verdict.leastDifference};
         if (std::optional<Number> stddev = secondPassStddev(replay, first)) {
@@ -76,7 +77,7 @@ StddevRun StddevPasses::finish(const ValueReplay& replay, Clock::duration waited
     Results results;
     const Clock::time_point computing = Clock::now();
     Sums sums{sum, sumOfSquares};
-    computeStddev(sums, count(), replay, results);
+    computeStddev(sums, count(), integerValues, replay, results);
     const Clock::time_point computed = Clock::now();
     std::string result;
     const Clock::time_point formatting = Clock::now();

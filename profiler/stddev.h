@@ -42,7 +42,11 @@ public:
     StddevPasses& operator=(const StddevPasses&) = delete;
 
     // The next tokens of the input, whose text begins at byte `offset` of it.
-    void add(const TokenList& tokens, std::uint64_t offset = 0) { blocks.add(tokens, offset); }
+    void add(const TokenList& tokens, std::uint64_t offset = 0)
+    {
+        integerValues = integerValues && tokens.onlyIntegerText();
+        blocks.add(tokens, offset);
+    }
     std::uint64_t count() const { return blocks.count(); }
 
     // Computes and formats the result, with the clock readings around each
@@ -56,6 +60,7 @@ private:
     Number sum;
     Number sumOfSquares;
     Clock::duration accumulating{};
+    bool integerValues = true;  // whether every token so far converts to an integer
     ValueBlocks blocks;
 };
 

@@ -21,18 +21,23 @@ Block load(const char* p)
 }
 
 // The profiler never changes its locale, so "%s" skips exactly the white space
-// of the "C" locale: ' ' and '\t' to '\r'.
-unsigned whiteSpaceMask(Block bytes)
+// of the "C" locale: ' ' and '\t' to '\r'. All ones in each such byte.
+Block whiteSpace(Block bytes)
 {
     __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
     __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, control)));
+    return _mm_or_si128(blank, control);
 }
 
-unsigned nulMask(Block bytes)
+// All ones in each byte that is a digit, '+' or '-'. Adding 0x80 - '0'
+// moves the digits to 0x80 … 0x89, as signed bytes -128 … -119, below every
+// other byte.
+Block digitOrSign(Block bytes)
 {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
+    __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    return _mm_or_si128(digit, sign);
 }
 
 // The number of tokens "%63s" makes of a run of `length` non-blank bytes.
@@ -41,36 +46,46 @@ std::size_t piecesOf(std::size_t length)
     return (length + maxTokenLength - 1) / maxTokenLength;
 }
 
-// Bit i stands for byte i of the 64 bytes at `block`.
-std::uint64_t whiteSpaceMask64(const char* block)
+// What the bytes of a text are beside white space: whether any is NUL, and
+// whether all are digits, signs and white space. Kept per byte lane and
+// gathered in the loop that finds the white space, a few instructions for
+// each 16 bytes and no branch, where a pass of its own would read the text again.
+class ByteKinds {
+public:
+    // The 16 bytes `bytes`, whose white space is the ones of `white`.
+    void add(Block bytes, Block white)
+    {
+        nul = _mm_or_si128(nul, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        integerText = _mm_and_si128(integerText, _mm_or_si128(white, digitOrSign(bytes)));
+    }
+    bool anyNul() const { return _mm_movemask_epi8(nul) != 0; }
+    bool onlyIntegerText() const { return _mm_movemask_epi8(integerText) == 0xffff; }
+
+private:
+    Block nul = _mm_setzero_si128();        // ones in each lane that held a NUL
+    Block integerText = _mm_set1_epi8(-1);  // ones in each lane that held only integer text
+};
+
+// Bit i stands for byte i of the 64 bytes at `block`, which `kinds` takes in.
+std::uint64_t whiteSpaceMask64(const char* block, ByteKinds& kinds)
 {
     std::uint64_t blank = 0;
-    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
-        blank |= std::uint64_t{whiteSpaceMask(load(block + i))} << i;
+    for (std::size_t i = 0; i < countingBlockSize; i += blockSize) {
+        const Block bytes = load(block + i);
+        const Block white = whiteSpace(bytes);
+        blank |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(white))} << i;
+        kinds.add(bytes, white);
+    }
     return blank;
 }
 
-// Bit i is set when byte i of the 64 bytes at `block` is NUL.
-std::uint64_t nulMask64(const char* block)
-{
-    std::uint64_t nul = 0;
-    for (std::size_t i = 0; i < countingBlockSize; i += blockSize)
-        nul |= std::uint64_t{nulMask(load(block + i))} << i;
-    return nul;
-}
-
 // Counts the tokens of a text a 64-byte block at a time, without a branch per
-// token, and notes whether it holds a NUL byte and which runs it splits.
+// token, and notes which runs it splits.
 class TokenCounter {
 public:
-    // The block at `block`, whose non-blank bytes are the set bits of `nonBlank`.
-    void add(std::uint64_t nonBlank, const char* block)
-    {
-        addBits(nonBlank);
-        nulBytes |= nulMask64(block);
-    }
+    // A block whose non-blank bytes are the set bits of `nonBlank`.
+    void add(std::uint64_t nonBlank) { addBits(nonBlank); }
     std::size_t count() const { return counted + piecesOf(run); }
-    bool hasNul() const { return nulBytes != 0; }
     // The runs split and their tokens; where the first begins is left to a
     // look at the text, so that a file of long runs pays two additions for each.
     SplitRuns splitRuns() const { return {{splitRunCount, 0}, splitTokens}; }
@@ -100,9 +115,13 @@ private:
 
     std::size_t counted = 0;  // tokens of the runs that have ended
     std::size_t run = 0;      // non-blank bytes reaching the end of the last block
-    std::uint64_t nulBytes = 0;
     std::size_t splitRunCount = 0;
     std::size_t splitTokens = 0;
+};
+
+struct Scan {
+    TokenCounter counter;
+    ByteKinds kinds;
 };
 
 // One pass over the text in 64-byte blocks: the edges of the runs, written
@@ -115,16 +134,16 @@ private:
 #if !defined(__POPCNT__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-TokenCounter
+Scan
 scanEdges(std::string_view text, std::uint64_t* edges)
 {
-    TokenCounter counter;
+    Scan scan;
     std::uint64_t carried = 0;  // whether the byte before the block is non-blank
     auto scanBlock = [&](const char* block) {
-        std::uint64_t nonBlank = ~whiteSpaceMask64(block);
+        std::uint64_t nonBlank = ~whiteSpaceMask64(block, scan.kinds);
         *edges++ = nonBlank ^ ((nonBlank << 1) | carried);
         carried = nonBlank >> 63;
-        counter.add(nonBlank, block);
+        scan.counter.add(nonBlank);
     };
     std::size_t pos = 0;
     for (; pos + countingBlockSize <= text.size(); pos += countingBlockSize)
@@ -133,7 +152,7 @@ scanEdges(std::string_view text, std::uint64_t* edges)
     tail.fill(' ');
     text.copy(tail.data(), tail.size(), pos);
     scanBlock(tail.data());
-    return counter;
+    return scan;
 }
 
 // Where the first run longer than a token begins, byte by byte: asked only
@@ -155,9 +174,10 @@ std::size_t firstLongRun(std::string_view text)
 TokenList splitTokenList(std::string_view text)
 {
     TokenList::Edges edges(text.size() / countingBlockSize + 1);
-    TokenCounter counter = scanEdges(text, edges.data());
-    SplitRuns splits = counter.splitRuns();
+    const Scan scan = scanEdges(text, edges.data());
+    SplitRuns splits = scan.counter.splitRuns();
     if (splits.runs.count > 0)
         splits.runs.firstAt = firstLongRun(text);
-    return TokenList(text, std::move(edges), counter.count(), counter.hasNul(), splits);
+    return TokenList(text, std::move(edges), scan.counter.count(), scan.kinds.anyNul(), scan.kinds.onlyIntegerText(),
+                     splits);
 }

@@ -104,6 +104,12 @@ public:
     const SplitRuns& splitRuns() const { return splits; }
     // Whether the text holds a NUL byte, so that a piece may end early.
     bool mayEndAtNul() const { return hasNul; }
+    // Whether every byte of the text is a digit, '+', '-' or C-locale white
+    // space. Then the text conversion reads each token as an optional sign
+    // and digits, followed by anything at all, and its value is an integer:
+    // that of the digits (rounded, which keeps an integer an integer), or 0
+    // where none follow the sign.
+    bool onlyIntegerText() const { return integerText; }
     Iterator begin() const { return {*this, 0}; }
     Iterator end() const { return {*this, count}; }
 
@@ -112,8 +118,9 @@ private:
     // `edges`, bit i of word w standing for byte 64 * w + i. Only the
     // splitting makes one: a count that disagreed with the bits would send
     // the walk past their end.
-    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul, const SplitRuns& splits)
-        : source(text), edges(std::move(edges)), count(count), hasNul(hasNul), splits(splits)
+    TokenList(std::string_view text, Edges edges, std::size_t count, bool hasNul, bool integerText,
+              const SplitRuns& splits)
+        : source(text), edges(std::move(edges)), count(count), hasNul(hasNul), integerText(integerText), splits(splits)
     {
     }
     friend TokenList splitTokenList(std::string_view text);
@@ -122,6 +129,7 @@ private:
     Edges edges;
     std::size_t count;
     bool hasNul;  // whether a piece may end early, at a NUL byte
+    bool integerText;
     SplitRuns splits;
 };
 

@@ -105,7 +105,12 @@ inline __float128 quadValue(const Number& x)
 // additions, no partial sum above the last); 2·|mean|·(N − 1)·√(N·Σx²) for a
 // binary128 sum (no partial sum above √(N·Σx²)), as N·mean² carries it; and
 // 6·Σx² for the formula's steps where any is in binary128; with N times the
-// smallest subnormal added to Σx² for squares that underflow. The result
+// smallest subnormal added to Σx² for squares that underflow. Neither sum
+// contributes where every value is an integer and Σx² < 2^113: the sums of
+// integers are integers, a partial sum of squares never exceeds the final
+// one (no rounding to nearest lowers a growing sum of non-negative terms
+// below 2^113 once it got there), |partial Σx| ≤ Σ|x| ≤ Σx², and binary128
+// holds every integer below 2^113, so no step of either rounded. The result
 // stands where that is 0, or at most 1.99e-25 of a positive difference (25
 // digits of the root), or where a sum is a NaN; infinite sums or difference
 // do not stand.
@@ -114,7 +119,7 @@ struct Standing {
     __float128 leastDifference;  // difference − bound where positive, else 0
 };
 
-inline Standing formulaStands(std::size_t count, const Number& sum, const Number& sumOfSquares,
+inline Standing formulaStands(std::size_t count, bool integerValues, const Number& sum, const Number& sumOfSquares,
                               std::initializer_list<const Number*> formulaSteps, const Number& difference)
 {
     const __float128 n = count;
@@ -125,9 +130,10 @@ inline Standing formulaStands(std::size_t count, const Number& sum, const Number
         return {false, 0};
     const __float128 squares = s2 + n * FLT128_DENORM_MIN;
     __float128 roundings = 0;
-    if (sumOfSquares.prec == PREC::FLT128)
+    const bool integerSumsHeld = integerValues && s2 < 0x1p113Q;
+    if (sumOfSquares.prec == PREC::FLT128 && !integerSumsHeld)
         roundings += n * squares;
-    if (sum.prec == PREC::FLT128)
+    if (sum.prec == PREC::FLT128 && !integerSumsHeld)
         roundings += 2 * fabsq(s1 / n) * (n - 1) * sqrtq(n * squares);
     bool formulaInBinary128 = false;
     for (const Number* step : formulaSteps)
@@ -188,10 +194,22 @@ inline std::optional<std::string> secondLookText(const std::vector<std::string>&
     return Number(scalbnq(root.flt128, scale)).toString();
 }
 
+// Whether every value of the file is an integer, as far as its bytes tell:
+// "%63s" takes a token of digits, signs and white space only, and strtoflt128
+// reads from it an optional sign and digits (an integer, rounded to one) or
+// nothing (0).
+inline bool onlyIntegerBytes(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
+               c == '\f' || c == '\r';
+    });
+}
+
 // The sample standard deviation of the tokens (at least two), as toString
 // prints it: the one-pass formula's where it stands, the second look's
-// otherwise.
-inline std::string stddevText(const std::vector<std::string>& tokens)
+// otherwise. `integerValues` tells that every value is known to be an integer.
+inline std::string stddevText(const std::vector<std::string>& tokens, bool integerValues)
 {
     Number sum(0.0);
     Number sumOfSquares(0.0);
@@ -210,12 +228,19 @@ inline std::string stddevText(const std::vector<std::string>& tokens)
     Number q = mended<std::multiplies<>>(p, mean);
     Number d = mended<std::minus<>>(sumOfSquares, q);
     Number variance = mended<std::divides<>>(d, n1);
-    const Standing standing = formulaStands(tokens.size(), accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d);
+    const Standing standing =
+        formulaStands(tokens.size(), integerValues, accumulatedSum, accumulatedSquares, {&mean, &p, &q, &d}, d);
     if (!standing.stands)
         if (std::optional<std::string> text =
                 secondLookText(tokens, accumulatedSum, mean, accumulatedSquares, standing.leastDifference))
             return *text;
     return variance.pow(Number(0.5)).toString();
+}
+
+// The sample standard deviation of the file's tokens (at least two).
+inline std::string stddevOfBytes(const std::string& bytes)
+{
+    return stddevText(scanTokens(bytes), onlyIntegerBytes(bytes));
 }
 
 }  // namespace profiler_reference

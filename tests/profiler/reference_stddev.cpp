@@ -14,11 +14,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: %s FILE\n", argv[0]);
         return 1;
     }
-    const std::vector<std::string> tokens = profiler_reference::scanTokens(contentsOf(argv[1]));
+    const std::string bytes = contentsOf(argv[1]);
+    const std::vector<std::string> tokens = profiler_reference::scanTokens(bytes);
     if (tokens.size() < 2) {
         std::fprintf(stderr, "%s: fewer than two tokens\n", argv[0]);
         return 1;
     }
-    std::printf("Sample stddev: %s\n", profiler_reference::stddevText(tokens).c_str());
+    std::printf("Sample stddev: %s\n",
+                profiler_reference::stddevText(tokens, profiler_reference::onlyIntegerBytes(bytes)).c_str());
     return 0;
 }

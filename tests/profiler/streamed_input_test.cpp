@@ -14,6 +14,7 @@
 #include "profiler/token_replay.h"
 #include "profiler/tokens.h"
 #include "tests/support/case_names.h"
+#include "tests/support/offset_integers.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ struct StreamCase {
 };
 
 // Data with spread, data whose result needs a second look at the values, and
-// both over several blocks.
+// both over several blocks; integers whose result depends on every read
+// being all integer text, and the same with a point in the last read.
 const std::vector<StreamCase> streamCases = {
+    {"IntegersOverBlocks", test_support::offsetIntegers(3 * valuesPerBlock + 5)},
+    {"APointInTheLastRead", test_support::offsetIntegers(3 * valuesPerBlock + 5) + "100000000.0\n"},
     {"SmallIntegers", "1 2 3 4 5\n"},
     {"CancellationNeedsTheSecondLook", "0.1 0.1 0.1\n"},
     {"NoSpreadOverBlocks", repeated("-62.4802", 3 * valuesPerBlock + 5)},

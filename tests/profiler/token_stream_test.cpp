@@ -55,6 +55,7 @@ ReadSome readsOf(const std::string& text, std::vector<std::size_t> sizes)
 struct Handed {
     std::vector<std::string> tokens;
     bool offsetsRight = true;  // whether each token lies where the offsets put it in the input
+    bool integerText = true;   // whether every list handed on was all integer text
 };
 
 Handed streamed(const std::string& text, const ReadSome& source, bool keep)
@@ -65,6 +66,7 @@ Handed streamed(const std::string& text, const ReadSome& source, bool keep)
     const bool ok = streamTokens(
         source, {buffer, keep},
         [&](const TokenList& tokens, std::uint64_t offset) {
+            handed.integerText = handed.integerText && tokens.onlyIntegerText();
             for (std::string_view token : tokens) {
                 handed.tokens.emplace_back(token);
                 const std::size_t at = offset + static_cast<std::size_t>(token.data() - tokens.text().data());
@@ -80,9 +82,13 @@ Handed streamed(const std::string& text, const ReadSome& source, bool keep)
 }
 
 // Texts whose tokens the reads cut anywhere: long runs, NUL bytes, runs of
-// white space and an end without one.
+// white space and an end without one; texts all of integers, and with one
+// byte that is not in the last of many reads.
 const std::vector<std::string> cutTexts = {
     "",
+    "-1 +22 333\n" + std::string(150, '4') + "\t5-",
+    std::string(300, '6') + " 1 2 3 4 5 6.",
+    std::string(100, '6') + "e " + std::string(100, '7'),
     " \n\t ",
     "1 22 333\n4444\t\t55555 -6.5e3",
     std::string(200, '7') + " 8 " + std::string(63, '9') + "\n" + std::string(64, '1'),
@@ -108,22 +114,29 @@ TEST(StreamTokens, AnyReadsGiveTheTokensOfTheWholeText)
                 const Handed handed = streamed(text, readsOf(text, sizes), keep);
                 EXPECT_EQ(handed.tokens, expected) << "first read " << sizes[0] << ", keep " << keep;
                 EXPECT_TRUE(handed.offsetsRight) << "first read " << sizes[0] << ", keep " << keep;
+                EXPECT_EQ(handed.integerText, whole.onlyIntegerText())
+                    << "first read " << sizes[0] << ", keep " << keep;
             }
     }
 }
 
 // Where the bytes are forgotten once handed on, a run too long to hold goes
 // in stretches of whole pieces; the pieces are those of the whole run.
+// Each stretch is looked at for bytes other than digits, signs and white
+// space: one at the end of a long run is seen.
 TEST(StreamTokens, ARunLongerThanTheReadingHoldsGivesItsPieces)
 {
-    const std::string text =
+    const std::string integers =
         "1 " + std::string(3 * longestHeldRun + 5, '7') + " 2\n" + std::string(longestHeldRun, '8');
-    const TokenList whole = splitTokenList(text);
-    const std::vector<std::string> expected(whole.begin(), whole.end());
-    for (bool keep : {true, false}) {
-        const Handed handed = streamed(text, readsOf(text, {65536, 4097}), keep);
-        EXPECT_EQ(handed.tokens, expected) << "keep " << keep;
-        EXPECT_TRUE(handed.offsetsRight) << "keep " << keep;
+    for (const std::string& text : {integers, integers + ".5"}) {
+        const TokenList whole = splitTokenList(text);
+        const std::vector<std::string> expected(whole.begin(), whole.end());
+        for (bool keep : {true, false}) {
+            const Handed handed = streamed(text, readsOf(text, {65536, 4097}), keep);
+            EXPECT_EQ(handed.tokens, expected) << "keep " << keep;
+            EXPECT_TRUE(handed.offsetsRight) << "keep " << keep;
+            EXPECT_EQ(handed.integerText, whole.onlyIntegerText()) << "keep " << keep;
+        }
     }
 }
 

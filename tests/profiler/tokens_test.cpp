@@ -129,6 +129,8 @@ TEST_P(SplitTokensAgainstScanf, RandomTextsGiveTheSameTokensInTheTextAndTheirCou
         ASSERT_TRUE(tokens.counted) << testing::PrintToString(text);
         ASSERT_TRUE(tokens.inText) << testing::PrintToString(text);
         ASSERT_EQ(tokens.splits, profiler_reference::tokenFaults(text).splits) << testing::PrintToString(text);
+        ASSERT_EQ(splitTokenList(text).onlyIntegerText(), profiler_reference::onlyIntegerBytes(text))
+            << testing::PrintToString(text);
     }
 }
 
@@ -156,6 +158,60 @@ TEST(LongRunsAgainstScanf, RunsOfEveryLengthAtEveryOffset)
                 ASSERT_TRUE(tokens.counted) << where;
                 ASSERT_EQ(tokens.splits, profiler_reference::tokenFaults(text).splits) << where;
             }
+        }
+    }
+}
+
+struct IntegerTextCase {
+    std::string name;
+    std::string text;
+    bool onlyIntegerText;
+};
+
+class IntegerText : public testing::TestWithParam<IntegerTextCase> {};
+
+TEST_P(IntegerText, TellsWhetherEveryByteIsADigitASignOrWhiteSpace)
+{
+    EXPECT_EQ(splitTokenList(GetParam().text).onlyIntegerText(), GetParam().onlyIntegerText);
+}
+
+// The bytes next to the allowed ones on either side, and texts whose tokens
+// are no numbers yet convert to an integer or 0.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegerText,
+    testing::Values(IntegerTextCase{"Empty", "", true}, IntegerTextCase{"Integers", "1 22 333\n", true},
+                    IntegerTextCase{"Signs", "+1 -2 -0 +0", true},
+                    IntegerTextCase{"SignsAndDigitsInAnyOrder", "5-3 - + --7 1+", true},
+                    IntegerTextCase{"EveryCLocaleSpace", "1\t2\n3\v4\f5\r6 7", true},
+                    IntegerTextCase{"ALongRunInPieces", std::string(200, '9') + " " + std::string(63, '1'), true},
+                    IntegerTextCase{"APoint", "1 2.5 3", false}, IntegerTextCase{"AnExponent", "1 2e5 3", false},
+                    IntegerTextCase{"Hexadecimal", "0x10 1", false}, IntegerTextCase{"Infinity", "1 inf", false},
+                    IntegerTextCase{"ANul", "1 2\0 3"s, false}, IntegerTextCase{"AComma", "1,5", false},
+                    IntegerTextCase{"ASlash", "1/2", false}, IntegerTextCase{"AColon", "1:2", false},
+                    IntegerTextCase{"AnAsterisk", "1*2", false}, IntegerTextCase{"Backspace", "1\b2", false},
+                    IntegerTextCase{"ShiftOut",
+                                    "1\x0e"
+                                    "2",
+                                    false},
+                    IntegerTextCase{"AHighByte", "1 \xb9", false},
+                    IntegerTextCase{"NoBreakSpace",
+                                    "1\xa0"
+                                    "2",
+                                    false},
+                    IntegerTextCase{"ThePointInTheLastPartialBlock", std::string(130, '1') + ".", false}),
+    test_support::CaseName());
+
+// Every byte at every place of a text of digits, within the 64-byte blocks
+// the splitter classifies and in the short rest after them.
+TEST(IntegerTextEveryByte, EveryByteValueAtEveryOffset)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool allowed = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || (c >= '\t' && c <= '\r');
+        for (std::size_t at = 0; at < 140; ++at) {
+            std::string text(140, '4');
+            text[at] = c;
+            ASSERT_EQ(splitTokenList(text).onlyIntegerText(), allowed) << "byte " << byte << " at " << at;
         }
     }
 }

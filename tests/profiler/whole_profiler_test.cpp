@@ -16,6 +16,9 @@
 #include "reference/profiler_reference.h"
 #include "reference/token_faults_reference.h"
 #include "tests/support/case_names.h"
+#include "tests/support/offset_integers.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -23,7 +26,7 @@ using test_support::PrintTo;
 
 std::string referenceResult(const std::string& text)
 {
-    return profiler_reference::stddevText(profiler_reference::scanTokens(text));
+    return profiler_reference::stddevOfBytes(text);
 }
 
 std::string profilerResult(const std::string& text)
@@ -84,6 +87,57 @@ INSTANTIATE_TEST_SUITE_P(
                               "0.000000000000000102558009940456743"},
                     KnownCase{"NotANumber", "nan nan", "nan"}, KnownCase{"Infinities", "inf inf", "-nan"},
                     KnownCase{"SquaresBeyondTheRange", "1e3000 1e3000", "0"}),
+    test_support::CaseName());
+
+using test_support::offsetIntegers;
+
+struct IntegerFileCase {
+    std::string name;
+    std::string text;
+    bool integerValues;  // whether its bytes tell that every value is an integer
+};
+
+class IntegerFile : public testing::TestWithParam<IntegerFileCase> {};
+
+// The result is the reference's with the knowledge the bytes give, and the
+// knowledge decides it: without it the values are read again, which rounds
+// differently in the last digits.
+TEST_P(IntegerFile, ProfilerKnowsWhatTheBytesTellOfIntegers)
+{
+    const std::string& text = GetParam().text;
+    const std::vector<std::string> tokens = profiler_reference::scanTokens(text);
+    const bool integers = GetParam().integerValues;
+    EXPECT_EQ(profilerResult(text), profiler_reference::stddevText(tokens, integers));
+    EXPECT_NE(profiler_reference::stddevText(tokens, integers), profiler_reference::stddevText(tokens, !integers));
+}
+
+// The same values in texts of only digits, signs and white space, and with
+// one other byte that leaves the values as they are.
+const std::string integerFile = offsetIntegers(3 * valuesPerBlock + 5);
+
+// Each run of 126 characters is two tokens of 63: 54 zeros and one of the values.
+std::string inRunsOfTwoPieces(const std::string& lines)
+{
+    std::string text;
+    std::size_t piece = 0;
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at);
+        text += std::string(54, '0') + lines.substr(at, end - at) + (++piece % 2 == 0 ? "\n" : "");
+        at = end + 1;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegerFile,
+    testing::Values(IntegerFileCase{"Integers", integerFile, true},
+                    IntegerFileCase{"PlusSigns", offsetIntegers(3 * valuesPerBlock + 5, "+"), true},
+                    IntegerFileCase{"Negative", offsetIntegers(3 * valuesPerBlock + 5, "-"), true},
+                    IntegerFileCase{"OtherWhiteSpace", "\t\v" + integerFile + "\f\r ", true},
+                    IntegerFileCase{"RunsSplitAt63", inRunsOfTwoPieces(offsetIntegers(3 * valuesPerBlock + 6)), true},
+                    IntegerFileCase{"APointFirst", "100000000.0\n" + integerFile, false},
+                    IntegerFileCase{"AnExponentLast", integerFile + "1e8\n", false},
+                    IntegerFileCase{"ANulAfterAValue", "100000000\0\n"s + integerFile, false}),
     test_support::CaseName());
 
 using data_shapes::Placement;
