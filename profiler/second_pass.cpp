@@ -118,10 +118,10 @@ double doubleNextToMean(__float128 m, __float128 leastDifference, std::uint64_t 
 
 std::optional<Number> secondPassStddev(const ValueReplay& replay, const FirstPass& firstPass)
 {
-    const std::uint64_t count = firstPass.count;
-    const __float128 m = valueOf(firstPass.mean);
-    const int exponent = scaleExponent(valueOf(firstPass.sumOfSquares), count);
-    const bool doubleCenter = firstPass.sum.prec == PREC::DOUBLE && exponent == 0 && finiteq(m);
+    const std::uint64_t count = firstPass.terms.count;
+    const __float128 m = valueOf(firstPass.terms.mean);
+    const int exponent = scaleExponent(valueOf(firstPass.terms.sumOfSquares), count);
+    const bool doubleCenter = firstPass.terms.sum.prec == PREC::DOUBLE && exponent == 0 && finiteq(m);
     const __float128 center = !finiteq(m)    ? 0
                               : doubleCenter ? doubleNextToMean(m, firstPass.leastDifference, count)
                                              : ldexpq(m, exponent);

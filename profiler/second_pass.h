@@ -2,10 +2,10 @@
 // cannot be trusted with it.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "number/number.h"
+#include "profiler/one_pass_bound.h"
 #include "profiler/value_replay.h"
 
 // The sample standard deviation of the replayed values by the corrected
@@ -19,10 +19,7 @@
 // back, infinite where the deviation is beyond binary128. Values all equal to
 // the first give 0. Nothing where a value is a NaN or an infinity.
 struct FirstPass {
-    std::uint64_t count;
-    const Number& sum;
-    const Number& sumOfSquares;
-    const Number& mean;
+    const OnePassTerms& terms;
     __float128 leastDifference;  // what Σ(x − mean)² is at least; 0 where nothing is known
 };
 

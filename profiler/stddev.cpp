@@ -42,11 +42,10 @@ void computeStddev(Sums& sums, std::uint64_t count, bool integerValues, const Va
     Number q = exact_double::product(p, out.mean);
     Number d = exact_double::difference(sums.sumOfSquares, Number(q));
     out.variance = exact_double::quotient(d, n1);
-    const OnePassVerdict verdict =
-        judgeOnePass({count, integerValues, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d});
+    const OnePassTerms terms{count, integerValues, accumulated.sum, accumulated.sumOfSquares, out.mean, p, q, d};
+    const OnePassVerdict verdict = judgeOnePass(terms);
     if (!verdict.keepsItsDigits) {
-        const FirstPass first{count, accumulated.sum, accumulated.sumOfSquares, out.mean, verdict.leastDifference};
-        if (std::optional<Number> stddev = secondPassStddev(replay, first)) {
+        if (std::optional<Number> stddev = secondPassStddev(replay, {terms, verdict.leastDifference})) {
             out.stddev = *stddev;
             return;
         }
