@@ -17,14 +17,14 @@ the exact deviation is below 1e-30.
 
 import math
 import random
-import re
-import subprocess
 import sys
 import tempfile
 from decimal import Decimal, localcontext
 from fractions import Fraction
 from math import isqrt
 from pathlib import Path
+
+from exact_stddev_check import printed_result
 
 WANTED_DIGITS = 25
 QUAD_BITS = 113
@@ -88,14 +88,6 @@ def shown_digits(value):
         return SHOWN_DIGITS
     leading_zeros = -value.adjusted() - 1  # after the point
     return SHOWN_DIGITS - 1 - leading_zeros
-
-
-def printed_result(program, path):
-    done = subprocess.run([program, str(path)], capture_output=True, text=True)
-    match = re.search(r"^Sample stddev: (\S+)$", done.stdout, re.MULTILINE)
-    if done.returncode != 0 or not match:
-        raise SystemExit(f"{program} {path}: status {done.returncode}\n{done.stdout}{done.stderr}")
-    return match.group(1)
 
 
 def judge(name, texts, printed):
