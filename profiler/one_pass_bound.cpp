@@ -2,12 +2,9 @@
 
 #include <quadmath.h>
 
-namespace {
+#include "profiler/number_value.h"
 
-__float128 valueOf(const Number& x)
-{
-    return x.prec == PREC::DOUBLE ? x.to_flt128() : x.flt128;
-}
+namespace {
 
 bool inBinary128(const Number& x)
 {

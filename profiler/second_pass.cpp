@@ -7,15 +7,11 @@
 #include <quadmath.h>
 
 #include "number/add_values_and_squares.h"
+#include "profiler/number_value.h"
 #include "profiler/one_binade_deviations.h"
 #include "profiler/same_binade_difference.h"
 
 namespace {
-
-__float128 valueOf(const Number& x)
-{
-    return x.prec == PREC::DOUBLE ? x.to_flt128() : x.flt128;
-}
 
 // The power of two the values are scaled by: 2^0 while Σd², which is at most
 // 4·N·Σx² for a mean among the values, and (Σd)² cannot overflow; otherwise

@@ -13,6 +13,7 @@
 
 #include "number/add_values_and_squares.h"
 #include "profiler/rounded_square_sum.h"
+#include "reference/number_values.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ using Bits = unsigned __int128;
 Bits bitsOf(__float128 x)
 {
     return std::bit_cast<Bits>(x);
-}
-
-__float128 valueOf(const Number& x)
-{
-    return x.prec == PREC::DOUBLE ? x.to_flt128() : x.flt128;
 }
 
 // A random integer of `length` bits, 1 ≤ length < 128.
