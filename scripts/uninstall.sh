@@ -62,8 +62,8 @@ uninstall: $package may no longer be whole: "dpkg -V $package" names each file t
   from the package's (and ends with status 0 all the same, so read what it prints);
   "sudo apt install --reinstall $package" brings the package's own back where a package
   archive has it, and for a package installed from a .deb file
-  "sudo apt install --reinstall ./FILE.deb" with that file; "sudo apt autoremove $package"
-  removes it instead.
+  "sudo apt install --reinstall ./FILE.deb" with that file; "sudo apt autoremove --purge $package"
+  removes it instead, with what it brought and their configuration.
 EOF
   done
   exit 1
